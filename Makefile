@@ -1,0 +1,37 @@
+# The README's commands. Each installs what it needs, builds, then acts.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PACKAGES := cmake g++ make pkg-config qt6-base-dev libqscintilla2-qt6-dev \
+	libxml2-dev libzip-dev libboost-regex-dev zlib1g-dev libgtest-dev \
+	libbenchmark-dev fp-compiler
+
+.PHONY: deps build run test gui editor bench clean
+
+deps:
+	@if dpkg -s $(PACKAGES) >/dev/null 2>&1; then echo "dependencies present"; else \
+	  $(SUDO) apt-get update && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $(PACKAGES); fi
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/qorparse/cli/qorparse-cli --app-dir $(BUILD)/qorparse/data \
+	  --findings /dev/stderr qorparse/data/Samples/infected.xml
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+gui: build
+	$(BUILD)/qorparse/ui/qorparse
+
+editor: build
+	$(BUILD)/qor_se/ui/qor_se
+
+bench: build
+	$(BUILD)/bench/qorparse-bench
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,127 @@
+#include "common/StringList.h"
+
+#include "common/TextFile.h"
+
+#include <algorithm>
+
+void StringList::add(const QString& line)
+{
+    m_lines.append(line);
+    if (m_indexed)
+        if (!m_index.contains(foldKey(line)))
+            m_index.insert(foldKey(line), int(m_lines.size()) - 1);
+}
+
+void StringList::append(const QStringList& lines)
+{
+    for (const QString& l : lines)
+        add(l);
+}
+
+void StringList::insert(int index, const QString& line)
+{
+    m_lines.insert(index, line);
+    invalidate();
+}
+
+void StringList::removeAt(int index)
+{
+    m_lines.removeAt(index);
+    invalidate();
+}
+
+void StringList::set(int index, const QString& line)
+{
+    m_lines[index] = line;
+    invalidate();
+}
+
+void StringList::clear()
+{
+    m_lines.clear();
+    invalidate();
+}
+
+void StringList::buildIndex() const
+{
+    m_index.clear();
+    m_index.reserve(m_lines.size());
+    for (int i = int(m_lines.size()) - 1; i >= 0; --i)
+        m_index.insert(foldKey(m_lines.at(i)), i);
+    m_indexed = true;
+}
+
+int StringList::indexOf(const QString& text) const
+{
+    // Short lists are cheaper to scan than to index.
+    if (!m_indexed && m_lines.size() < 8) {
+        for (int i = 0; i < m_lines.size(); ++i)
+            if (foldKey(m_lines.at(i)) == foldKey(text))
+                return i;
+        return -1;
+    }
+    if (!m_indexed)
+        buildIndex();
+    auto it = m_index.constFind(foldKey(text));
+    return it == m_index.constEnd() ? -1 : it.value();
+}
+
+QString StringList::text() const
+{
+    QString out;
+    for (const QString& l : m_lines) {
+        out += l;
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+QStringList StringList::splitLines(const QString& text)
+{
+    QStringList out;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            out.append(text.mid(start, i - start));
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        out.append(text.mid(start));
+    return out;
+}
+
+void StringList::setText(const QString& text)
+{
+    m_lines = splitLines(text);
+    invalidate();
+}
+
+void StringList::toLower()
+{
+    for (QString& l : m_lines)
+        l = l.toLower();
+    invalidate();
+}
+
+void StringList::sort()
+{
+    std::stable_sort(m_lines.begin(), m_lines.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    invalidate();
+}
+
+bool StringList::loadFromFile(const QString& path)
+{
+    TextFile f;
+    if (!f.read(path))
+        return false;
+    m_lines = splitLines(f.text);
+    invalidate();
+    return true;
+}

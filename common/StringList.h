@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// The ordered list of lines used for every base, bucket and working list:
+// duplicates allowed, order kept, look-ups compare whole lines without regard
+// to case. A look-up index is built on first use and kept in step with
+// appends, so searching a list per record costs O(1) while the first-match
+// rule stays exactly that of a linear scan.
+class StringList {
+public:
+    StringList() = default;
+    StringList(const QStringList& lines) : m_lines(lines) {}
+
+    int count() const { return int(m_lines.size()); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    const QString& at(int i) const { return m_lines.at(i); }
+    const QString& operator[](int i) const { return m_lines.at(i); }
+    const QStringList& lines() const { return m_lines; }
+
+    void add(const QString& line);
+    void append(const QStringList& lines);
+    void insert(int index, const QString& line);
+    void removeAt(int index);
+    void set(int index, const QString& line);
+    void clear();
+
+    // Index of the first line equal to text, case ignored; -1 when absent.
+    int indexOf(const QString& text) const;
+    bool contains(const QString& text) const { return indexOf(text) >= 0; }
+
+    // Lines joined with CR LF, each followed by CR LF.
+    QString text() const;
+    // Split at CR LF, LF or CR; no entry for text after the last line break.
+    void setText(const QString& text);
+
+    void toLower();
+    void sort();
+
+    // Loads a text file (encoding rules of readTextFile); false when unreadable.
+    bool loadFromFile(const QString& path);
+
+    QStringList::const_iterator begin() const { return m_lines.begin(); }
+    QStringList::const_iterator end() const { return m_lines.end(); }
+
+    static QString foldKey(const QString& s) { return s.toLower(); }
+    static QStringList splitLines(const QString& text);
+
+private:
+    void invalidate() { m_indexed = false; m_index.clear(); }
+    void buildIndex() const;
+
+    QStringList m_lines;
+    mutable QHash<QString, int> m_index;
+    mutable bool m_indexed = false;
+};
