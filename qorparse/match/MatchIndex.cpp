@@ -1,0 +1,4 @@
+#include "qorparse/match/MatchIndex.h"
+
+MatchIndex::MatchIndex(const AnalysisSession&) {}
+MatchIndex::~MatchIndex() = default;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class AnalysisSession;
+
+// Rewrites a report path into a plain path under the report's Windows folder
+// and escapes apostrophes for the script language.
+QString CorrectFileName(const AnalysisSession& s, const QString& path);
+
+// The folder of file one level below the first component equal to folder's
+// first component, with a trailing backslash; empty when there is none.
+QString FormateNameFolder(const QString& file, const QString& folder);
+
+// Splits at the given separator characters: empty pieces dropped, a piece in
+// single or double quotes taken without them.
+QStringList splitDelimited(const QString& text, const QString& separators);

@@ -1,0 +1,4 @@
+#include "qorparse/passes/Passes.h"
+#include "qorparse/session/AnalysisSession.h"
+
+void SearchDLL(AnalysisSession&) {}

@@ -1,0 +1,199 @@
+#include "qorparse/session/LogDocument.h"
+
+#include <QFile>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+namespace {
+
+// libxml2 reports in its own codes; the two damage kinds get the codes the
+// repairs are keyed on, anything else keeps libxml2's number.
+int publicCode(int nativeCode)
+{
+    switch (nativeCode) {
+    case XML_ERR_INVALID_CHAR:
+    case XML_ERR_INVALID_CHARREF:
+    case XML_ERR_INVALID_ENCODING:
+        return LogDocument::kInvalidCharacter;
+    case XML_ERR_SPACE_REQUIRED:
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+        return LogDocument::kMissingWhiteSpace;
+    default:
+        return nativeCode;
+    }
+}
+
+void silentError(void*, const char*, ...) {}
+
+} // namespace
+
+QString XmlNode::name() const
+{
+    if (!m_node)
+        return QString();
+    switch (m_node->type) {
+    case XML_COMMENT_NODE: return QStringLiteral("#comment");
+    case XML_TEXT_NODE: return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_PI_NODE:
+    default: break;
+    }
+    return QString::fromUtf8(reinterpret_cast<const char*>(m_node->name));
+}
+
+QString XmlNode::xml() const
+{
+    if (!m_node)
+        return QString();
+    if (m_node->type == XML_COMMENT_NODE)
+        return QStringLiteral("<!--") + QString::fromUtf8(reinterpret_cast<const char*>(m_node->content))
+            + QStringLiteral("-->");
+    if (m_node->type == XML_PI_NODE && m_node->content == nullptr)
+        return QStringLiteral("<?xml?>");
+    return QStringLiteral("<") + name() + QStringLiteral(">");
+}
+
+const std::vector<_xmlNode*>& XmlNode::children() const
+{
+    return m_doc->childrenOf(m_node);
+}
+
+int XmlNode::childCount() const
+{
+    return m_node ? int(children().size()) : 0;
+}
+
+XmlNode XmlNode::child(int index) const
+{
+    if (!m_node)
+        return {};
+    const auto& c = children();
+    if (index < 0 || size_t(index) >= c.size())
+        return {};
+    return XmlNode(m_doc, c[size_t(index)]);
+}
+
+XmlNode XmlNode::findChild(const QString& name) const
+{
+    if (!m_node)
+        return {};
+    const QByteArray n = name.toUtf8();
+    for (_xmlNode* c : children())
+        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>(n.constData())))
+            return XmlNode(m_doc, c);
+    return {};
+}
+
+std::optional<QString> XmlNode::attribute(const char* name) const
+{
+    if (!m_node || m_node->type != XML_ELEMENT_NODE)
+        return std::nullopt;
+    xmlAttrPtr a = xmlHasProp(m_node, reinterpret_cast<const xmlChar*>(name));
+    if (!a)
+        return std::nullopt;
+    if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE)
+        return QString::fromUtf8(reinterpret_cast<const char*>(a->children->content));
+    xmlChar* v = xmlNodeListGetString(m_node->doc, a->children, 1);
+    QString out = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString(QLatin1String(""));
+    xmlFree(v);
+    return out;
+}
+
+bool XmlNode::usable(const char* name) const
+{
+    const auto v = attribute(name);
+    return v && !v->isEmpty();
+}
+
+bool XmlNode::equals(const char* name, const QString& value) const
+{
+    const auto v = attribute(name);
+    return v && *v == value;
+}
+
+LogDocument::LogDocument() = default;
+
+LogDocument::~LogDocument()
+{
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+}
+
+std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return ParseError{-1, -1, f.errorString()};
+    const QByteArray bytes = f.readAll();
+
+    xmlSetGenericErrorFunc(nullptr, silentError);
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return ParseError{-1, -1, QStringLiteral("out of memory")};
+    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()),
+                                      QFile::encodeName(path).constData(), nullptr, options);
+    if (!doc || !ctxt->wellFormed) {
+        const xmlError* e = xmlCtxtGetLastError(ctxt);
+        const int native = e ? e->code : XML_ERR_DOCUMENT_EMPTY;
+        ParseError err{publicCode(native), native,
+                       e && e->message ? QString::fromUtf8(e->message).trimmed() : QString()};
+        if (doc)
+            xmlFreeDoc(doc);
+        xmlFreeParserCtxt(ctxt);
+        return err;
+    }
+    xmlFreeParserCtxt(ctxt);
+
+    if (m_doc)
+        xmlFreeDoc(m_doc);
+    m_doc = doc;
+    m_childCache.clear();
+    m_docChildren.clear();
+    // The declaration is a node of its own in the document model the passes
+    // expect; libxml2 keeps it as a property of the document instead.
+    m_hasDeclaration = bytes.startsWith("<?xml") || bytes.startsWith("\xEF\xBB\xBF<?xml");
+    if (m_hasDeclaration)
+        m_docChildren.push_back(nullptr);
+    for (xmlNodePtr c = doc->children; c; c = c->next)
+        if (c->type != XML_DTD_NODE)
+            m_docChildren.push_back(c);
+    return std::nullopt;
+}
+
+int LogDocument::documentChildCount() const
+{
+    return int(m_docChildren.size());
+}
+
+XmlNode LogDocument::documentChild(int index) const
+{
+    if (index < 0 || size_t(index) >= m_docChildren.size())
+        return {};
+    if (m_docChildren[size_t(index)] == nullptr) {
+        // The declaration: a processing instruction node of its own, with no
+        // children and no attributes.
+        static xmlNode declaration = [] {
+            xmlNode n{};
+            n.type = XML_PI_NODE;
+            n.name = reinterpret_cast<const xmlChar*>("xml");
+            return n;
+        }();
+        return XmlNode(this, &declaration);
+    }
+    return XmlNode(this, m_docChildren[size_t(index)]);
+}
+
+const std::vector<_xmlNode*>& LogDocument::childrenOf(_xmlNode* node) const
+{
+    auto it = m_childCache.find(node);
+    if (it != m_childCache.end())
+        return it->second;
+    std::vector<_xmlNode*> v;
+    if (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE)
+        for (xmlNodePtr c = node->children; c; c = c->next)
+            v.push_back(c);
+    return m_childCache.emplace(node, std::move(v)).first->second;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+struct _xmlDoc;
+struct _xmlNode;
+
+class LogDocument;
+
+// A node of the loaded report as the passes read it: a name, child nodes by
+// index, the first child of a given name, and attributes that are absent
+// (nullopt) or present (possibly empty). A default-constructed node is null.
+class XmlNode {
+public:
+    XmlNode() = default;
+    XmlNode(const LogDocument* doc, _xmlNode* node) : m_doc(doc), m_node(node) {}
+
+    bool isNull() const { return m_node == nullptr; }
+    explicit operator bool() const { return m_node != nullptr; }
+
+    QString name() const;
+    // The node's XML text; used only to recognise the report's leading comment.
+    QString xml() const;
+    int childCount() const;
+    XmlNode child(int index) const;
+    XmlNode findChild(const QString& name) const;
+
+    std::optional<QString> attribute(const char* name) const;
+    // Present and not empty.
+    bool usable(const char* name) const;
+    // The attribute's text, empty when absent.
+    QString text(const char* name) const { return attribute(name).value_or(QString()); }
+    // An absent attribute equals nothing.
+    bool equals(const char* name, const QString& value) const;
+
+    _xmlNode* raw() const { return m_node; }
+
+private:
+    const std::vector<_xmlNode*>& children() const;
+
+    const LogDocument* m_doc = nullptr;
+    _xmlNode* m_node = nullptr;
+};
+
+// The XML report loaded with libxml2: no network, no entity expansion,
+// blank text dropped so child indexes count only the report's own nodes.
+class LogDocument {
+public:
+    struct ParseError {
+        int code = 0;        // the code shown after "ID Error: "
+        int nativeCode = 0;  // libxml2's own code
+        QString message;
+    };
+
+    // Codes of the two damage kinds QOR's writer is known to leave, kept as
+    // the signed values the consultants know from the original error boxes.
+    static constexpr int kInvalidCharacter = -1072896760; // 0xC00CE508
+    static constexpr int kMissingWhiteSpace = -1072896759; // 0xC00CE509
+
+    LogDocument();
+    ~LogDocument();
+    LogDocument(const LogDocument&) = delete;
+    LogDocument& operator=(const LogDocument&) = delete;
+
+    // Loads a file; on a parse error the previous content is kept and the
+    // error is returned. Missing or unreadable files report nativeCode -1.
+    std::optional<ParseError> load(const QString& path);
+    bool isLoaded() const { return m_doc != nullptr; }
+
+    // The document's child nodes, the XML declaration counted as the first.
+    int documentChildCount() const;
+    XmlNode documentChild(int index) const;
+
+private:
+    friend class XmlNode;
+    const std::vector<_xmlNode*>& childrenOf(_xmlNode* node) const;
+
+    _xmlDoc* m_doc = nullptr;
+    bool m_hasDeclaration = false;
+    std::vector<_xmlNode*> m_docChildren;
+    mutable std::unordered_map<_xmlNode*, std::vector<_xmlNode*>> m_childCache;
+};

@@ -1,0 +1,102 @@
+#include "qorparse/session/RunDriver.h"
+
+#include "qorparse/output/Output.h"
+#include "qorparse/passes/RunOrder.h"
+#include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/LogHeader.h"
+#include "qorparse/session/PassError.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("Внимание. Ошибка!");
+
+// Ordinal, character by character: "4.3" is not older than "4.29", "4.100" is.
+bool versionOlder(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+int recordCount(const XmlNode& root)
+{
+    int total = 0;
+    const int sections = root.childCount() - 2;
+    for (int i = 0; i < sections; ++i)
+        total += root.child(i).childCount();
+    return total;
+}
+
+// Each pass is its own error boundary: what it recorded stays, the run goes
+// on, and the reason is written down so the result is marked incomplete.
+void runPass(AnalysisSession& s, const PassEntry& pass)
+{
+    QString reason;
+    try {
+        pass.run(s);
+        return;
+    } catch (const PassError& e) {
+        reason = e.reason();
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    } catch (...) {
+        reason = QStringLiteral("unknown error");
+    }
+    const QString line = QLatin1String(pass.name) + QStringLiteral(": ") + reason;
+    s.PassErrors.append(line);
+    s.AnalysisLog.add(QStringLiteral("[Error] ") + line);
+}
+
+void fullAnalysis(AnalysisSession& s)
+{
+    QElapsedTimer timer;
+    timer.start();
+    s.setProgress(0, recordCount(s.RootNode));
+    for (const PassEntry& pass : passesInRunOrder())
+        runPass(s, pass);
+    OutResult(s);
+    s.Panes.logButtonEnabled = true;
+    const double seconds = double(timer.elapsed()) * 0.001;
+    s.SetStatusPanel(4, QStringLiteral("Время: ") + QLocale().toString(seconds, 'f', 2) + QStringLiteral(" сек."));
+}
+
+} // namespace
+
+RunOutcome Button1Click(AnalysisSession& s)
+{
+    s.ClearList();
+    s.CustomInit();
+    if (!s.XmlLoaded) {
+        s.messageBox(kErrorCaption, QStringLiteral("Сначала загрузите логи"));
+        return RunOutcome::Refused;
+    }
+    ValueLogs(s);
+    if (s.ConsoleSession) {
+        if (versionOlder(s.LogVersion, s.CurrentQorVersion)) {
+            s.Recommendations.add(QStringLiteral("Логи сделаны версией ") + s.LogVersion
+                                  + QStringLiteral(". Скачайте [URL=\"") + QLatin1String(kQorDownloadUrl)
+                                  + QStringLiteral("\"]актуальную версию QOR: ") + s.CurrentQorVersion
+                                  + QStringLiteral("[/URL], обновите базы и переделайте логи."));
+            s.QorVersionCurrent = false;
+        }
+        if (versionOlder(s.LogVersion, QStringLiteral("4.29"))) {
+            s.messageBox(kErrorCaption, QStringLiteral("Логи сделаны версией ") + s.LogVersion
+                                            + QStringLiteral(". Парсер поддерживает версию 4.29 и выше."));
+            return RunOutcome::Refused;
+        }
+        if (s.IsAdmin) {
+            s.SetStatusPanel(2, QStringLiteral("Администратор"));
+            fullAnalysis(s);
+            return RunOutcome::Analysed;
+        }
+        s.SetStatusPanel(2, QStringLiteral("Пользователь"));
+        s.Panes.script.append(QStringLiteral("Переделайте логи под учётной записью с правами администратора."));
+    } else {
+        s.Panes.script.append(QStringLiteral("Логи сделаны в терминальной сессии, сделайте их из консоли."));
+    }
+    s.SetStatusPanel(5, s.WindowsText + QStringLiteral(" [") + s.Architecture + QStringLiteral("]"));
+    ActualDtBase(s);
+    OutRecommendations(s);
+    return RunOutcome::Advice;
+}
