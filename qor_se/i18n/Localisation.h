@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class IniFile;
+
+// State of the localisation layer shared by every window of the editor.
+namespace Localisation {
+
+// The language code chosen at start-up ("RU" until then).
+QString& CurrentLanguage();
+// Font name for translated controls; empty keeps each control's own font.
+QString& LanguageFontName();
+// Font charset for translated controls.
+int& LanguageCharset();
+
+struct LanguageChoice {
+    QString code;
+    QString fontName;
+    int charset = 204;
+    // The thread locale to set, or -1 to leave it.
+    int threadLocale = -1;
+};
+
+// The language of this run: the first "LANG=" parameter, else Main/Lang of
+// the locale file, else the default locale (identifier 419 gives RU, every
+// other EN); then the font, charset and thread locale of that language's
+// section. localeLanguageId is the system's default-locale language
+// identifier as text ("0419" on a Russian system).
+LanguageChoice ChooseLanguage(const QStringList& arguments, const IniFile& localeIni, const QString& localeLanguageId);
+
+// The default locale's language identifier as Windows writes it: "0419" for
+// Russian, "0409" for anything else (taken from the locale environment).
+QString SystemLocaleLanguageId();
+
+// Stores a choice in the globals above.
+void ApplyChoice(const LanguageChoice& choice);
+
+// Settings files beside the program: its file name with ".loc" / ".ini".
+QString LocaleIniFile(const QString& programPath);
+QString EditorIniFile(const QString& programPath);
+
+// The folder that holds Base/, Profile/ and Template/ for a program in
+// programDir: programDir itself when it has a Base folder (an installed
+// editor), otherwise programDir/../data (the build tree, where programs live
+// in their own subfolders beside the data folder).
+QString EditorDataFolder(const QString& programDir);
+
+} // namespace Localisation
