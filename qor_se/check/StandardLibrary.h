@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace qorcheck {
+
+// qor_se/data/stdlib.pas, built into the library so the check needs no file at run time.
+QString standardLibrarySource();
+
+// The names every check declares besides the catalogue, in the same language.
+QString qorFixedDeclarations();
+
+} // namespace qorcheck
