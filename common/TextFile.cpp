@@ -14,7 +14,8 @@ CodePage ansiCodePage()
 static bool isValidUtf8(const QByteArray& b)
 {
     QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)dec.decode(b);
+    const QString decoded = dec.decode(b);
+    (void)decoded;
     return !dec.hasError();
 }
 

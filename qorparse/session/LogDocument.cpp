@@ -18,7 +18,6 @@ int publicCode(int nativeCode)
     case XML_ERR_INVALID_ENCODING:
         return LogDocument::kInvalidCharacter;
     case XML_ERR_SPACE_REQUIRED:
-    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
         return LogDocument::kMissingWhiteSpace;
     default:
         return nativeCode;
@@ -26,6 +25,21 @@ int publicCode(int nativeCode)
 }
 
 void silentError(void*, const char*, ...) {}
+
+// The first error names the damage; later ones are its consequences.
+struct FirstError {
+    int code = 0;
+    QString message;
+};
+
+void recordFirstError(void* user, xmlErrorPtr e)
+{
+    auto* first = static_cast<FirstError*>(user);
+    if (e && e->level >= XML_ERR_ERROR && first->code == 0) {
+        first->code = e->code;
+        first->message = QString::fromUtf8(e->message ? e->message : "").trimmed();
+    }
+}
 
 } // namespace
 
@@ -129,17 +143,21 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     const QByteArray bytes = f.readAll();
 
     xmlSetGenericErrorFunc(nullptr, silentError);
+    FirstError first;
+    xmlSetStructuredErrorFunc(&first, recordFirstError);
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
+    if (!ctxt) {
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
         return ParseError{-1, -1, QStringLiteral("out of memory")};
-    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    }
+    // No network, no DTD loading, no entity substitution.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()),
                                       QFile::encodeName(path).constData(), nullptr, options);
-    if (!doc || !ctxt->wellFormed) {
-        const xmlError* e = xmlCtxtGetLastError(ctxt);
-        const int native = e ? e->code : XML_ERR_DOCUMENT_EMPTY;
-        ParseError err{publicCode(native), native,
-                       e && e->message ? QString::fromUtf8(e->message).trimmed() : QString()};
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (!doc || !ctxt->wellFormed || first.code != 0) {
+        const int native = first.code ? first.code : XML_ERR_DOCUMENT_EMPTY;
+        ParseError err{publicCode(native), native, first.message};
         if (doc)
             xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
