@@ -759,7 +759,8 @@ void ScriptParser::parseStatement()
     const Token& t = cur();
     switch (t.kind) {
     case TokenKind::KwBegin: parseCompound(); break;
-    case TokenKind::Identifier: parseSimpleStatement(); break;
+    case TokenKind::Identifier:
+    case TokenKind::LParen: parseSimpleStatement(); break;
     case TokenKind::KwIf: parseIf(); break;
     case TokenKind::KwCase: parseCase(); break;
     case TokenKind::KwFor: parseFor(); break;
@@ -807,7 +808,8 @@ void ScriptParser::parseCompound()
 void ScriptParser::parseSimpleStatement()
 {
     const Token& start = cur();
-    const Operand target = parseDesignator();
+    // "(O as TStringList).Add(S)" starts with a bracket; everything else with a name.
+    const Operand target = start.kind == TokenKind::LParen ? parseFactor() : parseDesignator();
     if (cur().kind == TokenKind::Assign) {
         if (target.form != Operand::Form::Variable)
             fail(CheckMessage::CannotAssign, start);

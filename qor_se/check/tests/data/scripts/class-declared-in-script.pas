@@ -1,0 +1,6 @@
+{ expect: ERROR 3:11 Class types cannot be declared in a script }
+type
+  TMine = class
+  end;
+begin
+end.

@@ -1,0 +1,4 @@
+{ expect: ERROR 3:3 Unterminated comment }
+begin
+  { ClearQuarantine;
+end.
