@@ -1,6 +1,139 @@
+// Components that Internet Explorer and the shell register by class
+// identifier: downloaded ActiveX controls (DPF), Active Setup components and
+// protocol handlers. A component whose file is malicious loses its file and
+// its registration: the control's key for a DPF entry, the class identifier
+// for the other two.
+//
+// Every registration removed is built from the record being judged alone; a
+// record that lacks part of it has its file removed and no registration.
+#include "qorparse/passes/ActiveXPasses.h"
+
 #include "qorparse/passes/Passes.h"
+
+#include "qorparse/match/HashHeuristics.h"
+#include "qorparse/match/ListMatchers.h"
+#include "qorparse/passes/ShellExtPassSupport.h"
 #include "qorparse/session/AnalysisSession.h"
 
-void SearchDPF(AnalysisSession&) {}
-void SearchActivateSetup(AnalysisSession&) {}
-void SearchProtocolExt(AnalysisSession&) {}
+namespace {
+
+void flagWithMd5(AnalysisSession& s)
+{
+    if (!s.FlaggedFiles.contains(s.CurrentFile)) {
+        s.FlaggedFiles.add(s.CurrentFile);
+        AddListOfRemoteMD5(s, s.CurrentMd5);
+    }
+}
+
+// The hash test; true when it flagged the file.
+bool hashFinding(AnalysisSession& s)
+{
+    if (!s.SearchMd5 || s.FlaggedFiles.contains(s.CurrentFile))
+        return false;
+    const QString tag = hashFindingTag(s, s.CurrentMd5);
+    if (tag.isEmpty())
+        return false;
+    s.FlaggedFiles.add(s.CurrentFile);
+    s.AnalysisLog.add(tag + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+    return true;
+}
+
+void examineDpf(AnalysisSession& s, const XmlNode& record)
+{
+    bool notFlaggedByBases = true;
+    // Asked even for a file an earlier pass flagged: the control's key must go.
+    if (bSearchMalware(s, s.CurrentFile)) {
+        const QString removal = dpfKeyRemoval(record.text("RegKey"), record.text("CLSID"));
+        if (!removal.isEmpty())
+            s.RegParamsToDelete.add(removal);
+        notFlaggedByBases = false;
+        flagWithMd5(s);
+    }
+    // A hash alone does not prove the registration is the control's own.
+    if (notFlaggedByBases)
+        hashFinding(s);
+    recentFileTest(s, record);
+}
+
+template <typename Examine>
+void runComponentPass(AnalysisSession& s, const QString& section, Examine examine)
+{
+    if (!enterSection(s, section))
+        return;
+    const XmlNode node = s.CurrentSectionNode;
+    const int count = node.childCount();
+    for (int i = 0; i < count; ++i) {
+        s.CurrentMd5.clear();
+        if (GetNameFileMD5(s, i))
+            examine(s, node.child(i));
+        s.progressStep();
+    }
+}
+
+void examineRegisteredComponent(AnalysisSession& s, const XmlNode& record)
+{
+    const QString clsid = record.usable("CLSID") ? scriptStringText(record.text("CLSID")) : QString();
+    bool notFlaggedByBases = true;
+    if (bSearchMalware(s, s.CurrentFile)) {
+        // The shared field names the record under test only.
+        s.CurrentClsid = clsid;
+        notFlaggedByBases = false;
+        if (!clsid.isEmpty() && !s.ClsidToDelete.contains(clsid))
+            s.ClsidToDelete.add(clsid);
+        flagWithMd5(s);
+    }
+    if (notFlaggedByBases && hashFinding(s) && !clsid.isEmpty() && !s.ClsidToDelete.contains(clsid))
+        s.ClsidToDelete.add(clsid);
+    // Unsigned files are worth a look only when no base judged them.
+    const std::optional<QString> copyright = record.attribute("LegalCopyright");
+    if (notFlaggedByBases && copyright && copyright->isEmpty() && !s.NoCopyrightFiles.contains(s.CurrentFile)
+        && !s.FlaggedFiles.contains(s.CurrentFile))
+        s.NoCopyrightFiles.add(s.CurrentFile);
+    recentFileTest(s, record);
+}
+
+} // namespace
+
+QString dpfControlKey(const QString& regKey, const QString& clsid)
+{
+    QString key = regKey;
+    while (key.endsWith(QLatin1Char('\\')))
+        key.chop(1);
+    // Half a key would name the whole Distribution Units key, or no key; an
+    // identifier never holds a backslash, so one that does names another key.
+    if (key.isEmpty() || clsid.isEmpty() || clsid.contains(QLatin1Char('\\')))
+        return QString();
+    return key + QLatin1Char('\\') + clsid;
+}
+
+QString dpfKeyRemoval(const QString& regKey, const QString& clsid)
+{
+    const QString key = dpfControlKey(regKey, clsid);
+    if (key.isEmpty())
+        return QString();
+    const QString args = QStringLiteral("'HKLM', '") + scriptStringText(key) + QStringLiteral("'");
+    // The composer writes each entry of this list as the arguments of a value
+    // deletion; the entry closes that call on the key's default value and
+    // removes the whole key with the command made for it.
+    return args + QStringLiteral(", ''); RegKeyDel(") + args;
+}
+
+void SearchDPF(AnalysisSession& s)
+{
+    runComponentPass(s, QStringLiteral("DPF"), examineDpf);
+}
+
+void SearchActivateSetupProtocolExt(AnalysisSession& s, const QString& section)
+{
+    runComponentPass(s, section, examineRegisteredComponent);
+}
+
+void SearchActivateSetup(AnalysisSession& s)
+{
+    SearchActivateSetupProtocolExt(s, QStringLiteral("ActiveSetup"));
+}
+
+void SearchProtocolExt(AnalysisSession& s)
+{
+    SearchActivateSetupProtocolExt(s, QStringLiteral("ProtocolExt"));
+}

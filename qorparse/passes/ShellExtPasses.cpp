@@ -1,6 +1,168 @@
+// Code that other programs load into themselves: Internet Explorer's browser
+// helper objects, Explorer's shell extensions and the spooler's print
+// monitors. A malicious BHO or shell extension is removed by its class
+// identifier as well as by its file; a malicious print monitor is known by
+// its file name alone and is removed by a registry search for that name,
+// inside a prepared script block that the composer wraps around the search.
+//
+// A class identifier is only ever taken from the record being judged: a
+// finding on a record without one removes the file and no registration,
+// never an identifier left over from an earlier record or pass.
 #include "qorparse/passes/Passes.h"
-#include "qorparse/session/AnalysisSession.h"
 
-void SearchBHO(AnalysisSession&) {}
-void SearchExplorerExt(AnalysisSession&) {}
-void SearchPrintExt(AnalysisSession&) {}
+#include "qorparse/match/HashHeuristics.h"
+#include "qorparse/match/ListMatchers.h"
+#include "qorparse/passes/ShellExtPassSupport.h"
+#include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/PassError.h"
+
+namespace {
+
+// The record's CLSID ready for a quoted script argument; empty when the
+// record has none.
+QString recordClsid(const XmlNode& record)
+{
+    return record.usable("CLSID") ? scriptStringText(record.text("CLSID")) : QString();
+}
+
+void flagWithMd5(AnalysisSession& s)
+{
+    if (!s.FlaggedFiles.contains(s.CurrentFile)) {
+        s.FlaggedFiles.add(s.CurrentFile);
+        AddListOfRemoteMD5(s, s.CurrentMd5);
+    }
+}
+
+// The hash test of both class-registered passes; true when it flagged the
+// file (the caller then schedules what its section removes besides).
+bool hashFinding(AnalysisSession& s)
+{
+    if (!s.SearchMd5 || s.FlaggedFiles.contains(s.CurrentFile))
+        return false;
+    const QString tag = hashFindingTag(s, s.CurrentMd5);
+    if (tag.isEmpty())
+        return false;
+    s.AnalysisLog.add(tag + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+    return true;
+}
+
+void examineBho(AnalysisSession& s, const XmlNode& record)
+{
+    const QString clsid = recordClsid(record);
+    bool notFlaggedByMalwareBase = true;
+    if (bSearchMalware(s, s.CurrentFile)) {
+        notFlaggedByMalwareBase = false;
+        if (!clsid.isEmpty() && !s.BhoToDelete.contains(clsid))
+            s.BhoToDelete.add(clsid);
+        flagWithMd5(s);
+    }
+    // A hash alone does not prove the registration is the BHO's own: the
+    // file goes, the DelBHO does not.
+    if (notFlaggedByMalwareBase && hashFinding(s))
+        s.FlaggedFiles.add(s.CurrentFile);
+    recentFileTest(s, record);
+}
+
+void examineExplorerExt(AnalysisSession& s, const XmlNode& record)
+{
+    const QString clsid = recordClsid(record);
+    // The shared field follows the record, so nothing later reads a stale one.
+    s.CurrentClsid = clsid;
+    bool notFlaggedByMalwareBase = true;
+    if (bSearchMalware(s, s.CurrentFile)) {
+        if (!clsid.isEmpty())
+            s.ClsidToDelete.add(clsid);
+        notFlaggedByMalwareBase = false;
+        flagWithMd5(s);
+    }
+    if (notFlaggedByMalwareBase && hashFinding(s)) {
+        if (!clsid.isEmpty())
+            s.ClsidToDelete.add(clsid);
+        s.FlaggedFiles.add(s.CurrentFile);
+    }
+    recentFileTest(s, record);
+}
+
+template <typename Examine>
+void runClassPass(AnalysisSession& s, const QString& section, Examine examine)
+{
+    if (!enterSection(s, section))
+        return;
+    const XmlNode node = s.CurrentSectionNode;
+    const int count = node.childCount();
+    for (int i = 0; i < count; ++i) {
+        s.CurrentMd5.clear();
+        if (GetNameFileMD5(s, i))
+            examine(s, node.child(i));
+        s.progressStep();
+    }
+}
+
+// Lines the composer takes from the monitor snippet: its head (lines 1 to 3),
+// its body from line 7 up to the line before its last, and that last line.
+constexpr int kMonitorSnippetMinLines = 9;
+
+// The name the spooler knows the monitor by: the file name without its
+// extension.
+QString monitorName(const QString& file)
+{
+    const int slash = file.lastIndexOf(QLatin1Char('\\'));
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash)
+        return file.mid(slash + 1);
+    return file.mid(slash + 1, dot - slash - 1);
+}
+
+} // namespace
+
+void SearchBHO(AnalysisSession& s)
+{
+    runClassPass(s, QStringLiteral("BHO"), examineBho);
+}
+
+void SearchExplorerExt(AnalysisSession& s)
+{
+    runClassPass(s, QStringLiteral("ExplorerExt"), examineExplorerExt);
+}
+
+void SearchPrintExt(AnalysisSession& s)
+{
+    s.MonitorCleanScript.clear();
+    const bool snippetReady =
+        s.MonitorCleanScript.loadFromFile(s.ScriptDir + QStringLiteral("CleanMonitorProvider.txt"))
+        && s.MonitorCleanScript.count() >= kMonitorSnippetMinLines;
+    if (!snippetReady)
+        s.MonitorCleanScript.clear();
+
+    if (!enterSection(s, QStringLiteral("PrintEXT")))
+        return;
+    const XmlNode node = s.CurrentSectionNode;
+    const int count = node.childCount();
+    QStringList unhandled;
+    for (int i = 0; i < count; ++i) {
+        if (GetNameFileMD5(s, i)) {
+            const QString lower = s.CurrentFile.toLower();
+            if (lower.contains(QStringLiteral("\\esp")) && lower.contains(QStringLiteral(".tmp"))
+                && !s.FlaggedFiles.contains(s.CurrentFile)) {
+                const QString name = monitorName(s.CurrentFile);
+                s.FlaggedFiles.add(s.CurrentFile);
+                // Without the prepared block the search would run bare, and
+                // an empty name would match every key of the hive.
+                if (snippetReady && !name.isEmpty())
+                    s.MonitorScriptLines.add(QStringLiteral(" RegSearch('HKLM', '', '") + name
+                                             + QStringLiteral("');"));
+                else
+                    unhandled.append(s.CurrentFile);
+            }
+        }
+        s.progressStep();
+    }
+    // The files are flagged; their registry entries are not, and the run must
+    // not read as complete.
+    if (!unhandled.isEmpty())
+        throw PassError(QStringLiteral("the registry entries of print monitor %1 are not removed: %2")
+                            .arg(unhandled.join(QStringLiteral(", ")),
+                                 snippetReady ? QStringLiteral("the monitor has no name")
+                                              : QStringLiteral("Script\\CleanMonitorProvider.txt is "
+                                                               "missing or incomplete")));
+}

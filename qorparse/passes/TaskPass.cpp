@@ -1,4 +1,133 @@
+// Scheduled tasks. A task whose program is malicious has its program flagged
+// like any other file, and its own definition file scheduled for deletion so
+// that the task goes with the program; a task that merely runs wmic.exe (a
+// favourite of fileless loaders) loses its definition file only.
+//
+// The order of the tests decides what is logged: the heuristics first, then
+// the malware base (only when the heuristics did not flag the program
+// themselves), the command-line base whenever the malware base was not asked
+// or did not match, and the hash bases only when neither base matched.
 #include "qorparse/passes/Passes.h"
+
+#include "qorparse/match/HashHeuristics.h"
+#include "qorparse/match/ListMatchers.h"
+#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/ShellExtPassSupport.h"
 #include "qorparse/session/AnalysisSession.h"
 
-void SearchTaskSheduler(AnalysisSession&) {}
+namespace {
+
+// The task's definition file: the job name in the task's own folder (SHPath),
+// else in the Tasks folder of Windows. Empty when the task names no job, or
+// when there is no folder to put it in. Normalised and escaped like every
+// path the script names.
+QString taskFileOf(const AnalysisSession& s, const XmlNode& task)
+{
+    if (!task.usable("JobName"))
+        return QString();
+    QString folder = task.usable("SHPath") ? task.text("SHPath") : s.WinDir;
+    if (folder.isEmpty())
+        return QString();
+    if (!task.usable("SHPath")) {
+        if (!folder.endsWith(QLatin1Char('\\')))
+            folder += QLatin1Char('\\');
+        folder += QStringLiteral("Tasks\\");
+    }
+    QString job = task.text("JobName");
+    // One backslash between folder and job, however the report spelled them.
+    if (!folder.endsWith(QLatin1Char('\\')))
+        folder += QLatin1Char('\\');
+    while (job.startsWith(QLatin1Char('\\')))
+        job.remove(0, 1);
+    if (job.isEmpty())
+        return QString();
+    // CorrectFileName escapes apostrophes; control characters are escaped here.
+    QString file = CorrectFileName(s, folder + job);
+    QString out;
+    for (const QChar c : file)
+        out += c.unicode() < 0x20 ? scriptStringText(QString(c)) : QString(c);
+    return out;
+}
+
+void scheduleTaskFile(AnalysisSession& s, const QString& taskFile, bool once)
+{
+    if (taskFile.isEmpty())
+        return;
+    if (once && s.TaskFilesToDelete.contains(taskFile))
+        return;
+    s.TaskFilesToDelete.add(taskFile);
+}
+
+void examineUnverifiedTask(AnalysisSession& s, const XmlNode& task)
+{
+    if (task.usable("FullCmd"))
+        s.CurrentCmdLine = task.text("FullCmd");
+    const QString taskFile = taskFileOf(s, task);
+
+    bool notFlaggedByHeuristics = true;
+    if (bHeuristic(s, s.CurrentFile)) {
+        scheduleTaskFile(s, taskFile, false);
+        if (!s.FlaggedFiles.contains(s.CurrentFile)) {
+            s.FlaggedFiles.add(s.CurrentFile);
+            s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + s.CurrentFile);
+            notFlaggedByHeuristics = false;
+        }
+    }
+
+    bool notFlaggedByBases = true;
+    if ((notFlaggedByHeuristics && bSearchMalware(s, s.CurrentFile))
+        || bSearchOnCmdLine(s, s.CurrentFile, s.CurrentCmdLine, QStringLiteral("TASKSHEDULER"))) {
+        if (!s.FlaggedFiles.contains(s.CurrentFile))
+            s.FlaggedFiles.add(s.CurrentFile);
+        notFlaggedByBases = false;
+        scheduleTaskFile(s, taskFile, true);
+    }
+
+    if (notFlaggedByBases && s.SearchMd5) {
+        const QString tag = hashFindingTag(s, s.CurrentMd5);
+        if (!tag.isEmpty()) {
+            scheduleTaskFile(s, taskFile, false);
+            if (!s.FlaggedFiles.contains(s.CurrentFile)) {
+                s.FlaggedFiles.add(s.CurrentFile);
+                s.AnalysisLog.add(tag + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+            }
+        }
+    }
+
+    recentFileTest(s, task);
+}
+
+// QOR leaves Windows' own command-line tools unverified ("3"); only a task
+// that starts wmic.exe is worth removing among them.
+void examineWmicTask(AnalysisSession& s, const XmlNode& task)
+{
+    if (!s.CurrentFile.toLower().contains(QStringLiteral("wmic.exe")))
+        return;
+    const QString taskFile = taskFileOf(s, task);
+    if (taskFile.isEmpty())
+        return;
+    scheduleTaskFile(s, taskFile, false);
+    s.AnalysisLog.add(QStringLiteral("[wmic.exe] ") + taskFile);
+}
+
+} // namespace
+
+void SearchTaskSheduler(AnalysisSession& s)
+{
+    if (!enterSection(s, QStringLiteral("TaskScheduler")))
+        return;
+    const XmlNode node = s.CurrentSectionNode;
+    const int count = node.childCount();
+    for (int i = 0; i < count; ++i) {
+        s.CurrentMd5.clear();
+        s.CurrentCmdLine.clear();
+        if (GetNameFileMD5(s, i)) {
+            const XmlNode task = node.child(i);
+            if (task.equals("CheckResult", QStringLiteral("-1")))
+                examineUnverifiedTask(s, task);
+            else if (task.equals("CheckResult", QStringLiteral("3")))
+                examineWmicTask(s, task);
+        }
+        s.progressStep();
+    }
+}

@@ -1,0 +1,41 @@
+#include "qorparse/passes/ShellExtPassSupport.h"
+
+#include "qorparse/match/HashHeuristics.h"
+#include "qorparse/session/AnalysisSession.h"
+
+bool enterSection(AnalysisSession& s, const QString& name)
+{
+    s.CurrentSection = name;
+    s.CurrentSectionNode = s.RootNode.isNull() ? XmlNode() : s.RootNode.findChild(name);
+    return !s.CurrentSectionNode.isNull();
+}
+
+QString scriptStringText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\'') || c.unicode() < 0x20)
+            out += QStringLiteral("' + Chr(") + QString::number(c.unicode()) + QStringLiteral(") + '");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString hashFindingTag(const AnalysisSession& s, const QString& md5)
+{
+    if (md5.isEmpty())
+        return QString();
+    if (s.HashBase.contains(md5))
+        return QStringLiteral("[HashBase] ");
+    if (s.RemoteMd5List.contains(md5))
+        return QStringLiteral("[Common MD5] ");
+    return QString();
+}
+
+void recentFileTest(AnalysisSession& s, const XmlNode& record)
+{
+    if (record.usable("CreateDate") && !s.FlaggedFiles.contains(s.CurrentFile))
+        SearchCreateToNMounth(s, record.text("CreateDate"), s.CurrentFile);
+}

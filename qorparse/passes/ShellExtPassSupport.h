@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class AnalysisSession;
+class XmlNode;
+
+// Small steps shared by the passes over components that other programs load
+// (shell extensions, scheduled tasks, network providers, ActiveX controls).
+
+// Points the pass state at the root's child of that name; false when the
+// report has no such section (the pass then has nothing to read).
+bool enterSection(AnalysisSession& s, const QString& name);
+
+// A report text made safe inside a quoted script string: an apostrophe and
+// every control character are spelled as Chr(n) joined to the literal, so a
+// CLSID, key or job name from the report can never end the string early or
+// split the line.
+QString scriptStringText(const QString& text);
+
+// The log tag of the MD5 base that names md5: "[HashBase] " for the hash
+// base, "[Common MD5] " for files flagged earlier in this run, empty for
+// neither. A record without an MD5 is never a hash finding, whatever blank
+// line a base may hold.
+QString hashFindingTag(const AnalysisSession& s, const QString& md5);
+
+// Collects the record's file among the recent files when it carries a
+// creation date and has not been flagged.
+void recentFileTest(AnalysisSession& s, const XmlNode& record);
