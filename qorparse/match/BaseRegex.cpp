@@ -1,0 +1,39 @@
+#include "qorparse/match/BaseRegex.h"
+
+#include "common/CodePage.h"
+#include "qorparse/session/PassError.h"
+
+QByteArray toAnsi(const QString& text)
+{
+    return encodeCodePage(text, CodePage::Cp1251);
+}
+
+CompiledPattern compilePattern(const QString& pattern)
+{
+    CompiledPattern out;
+    const QByteArray bytes = toAnsi(pattern);
+    try {
+        out.regex = std::make_shared<const boost::regex>(bytes.constData(), bytes.constData() + bytes.size(),
+                                                         boost::regex::perl);
+    } catch (const std::exception& e) {
+        out.error = QStringLiteral("invalid regular expression '") + pattern + QStringLiteral("': ")
+                    + QString::fromLocal8Bit(e.what());
+    }
+    return out;
+}
+
+bool searchAnsi(const boost::regex& regex, const QByteArray& text, const QString& where)
+{
+    try {
+        return boost::regex_search(text.constData(), text.constData() + text.size(), regex);
+    } catch (const std::exception& e) {
+        throw PassError(where + QStringLiteral(": regular expression search failed: ")
+                        + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString baseLineReason(const char* baseFile, int index, const QString& what)
+{
+    return QLatin1String(baseFile) + QStringLiteral(" line ") + QString::number(index + 1) + QStringLiteral(": ")
+           + what;
+}

@@ -1,0 +1,84 @@
+#include "qorparse/match/HashHeuristics.h"
+
+#include "qorparse/match/MatchText.h"
+#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/match/TextTests.h"
+#include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/ReportDate.h"
+
+bool GetNameFileMD5(AnalysisSession& s, int index)
+{
+    // Every record starts without a hash or bitness of its own, so a record
+    // lacking them never shows the values of the one read before it.
+    s.CurrentMd5.clear();
+    s.CurrentIs64.clear();
+    if (!s.CurrentSectionNode)
+        return false;
+    const XmlNode record = s.CurrentSectionNode.child(index);
+    if (!record || !record.attribute("CheckResult") || !record.usable("File"))
+        return false;
+    if (record.equals("CheckResult", QStringLiteral("-1"))) {
+        s.CurrentFile = CorrectFileName(s, record.text("File"));
+        s.ItemUnverifiedRead = true;
+        if (record.usable("MD5"))
+            s.CurrentMd5 = record.text("MD5");
+        if (record.usable("Is64"))
+            s.CurrentIs64 = record.text("Is64");
+        return true;
+    }
+    if (record.equals("CheckResult", QStringLiteral("3"))) {
+        s.CurrentFile = CorrectFileName(s, record.text("File"));
+        s.ItemResult3Read = true;
+        return true;
+    }
+    return false;
+}
+
+void AddListOfRemoteMD5(AnalysisSession& s, const QString& md5)
+{
+    if (!md5.isEmpty() && !s.RemoteMd5List.contains(md5))
+        s.RemoteMd5List.add(md5);
+}
+
+namespace {
+
+// The folders where a file lying directly inside is suspicious, in the order
+// tested, with the number of path components such a file has. Folder 0
+// stands for the profile folder itself.
+struct HeuristicRow {
+    int folder;
+    int components;
+};
+constexpr HeuristicRow kHeuristicRows[] = {
+    {7, 4},  {5, 5},  {1, 7},  {2, 7},  {3, 7},  {4, 7},  {0, 4},  {6, 6},  {8, 6},  {9, 11},
+    {10, 8}, {11, 9}, {12, 5}, {13, 5}, {14, 6}, {15, 7}, {16, 3}, {17, 4}, {18, 6}, {19, 7},
+};
+
+} // namespace
+
+bool bHeuristic(AnalysisSession& s, const QString& file)
+{
+    s.PathParts.clear();
+    s.PathParts.append(splitDelimited(file, QStringLiteral("\\")));
+    const QString lower = file.toLower();
+    if (lower.contains(QLatin1String(".lnk")) || extractFileExt(file).isEmpty())
+        return false;
+    for (const HeuristicRow& row : kHeuristicRows) {
+        const QString& folder = row.folder == 0 ? s.ProfileDir : s.ProfileFolders[size_t(row.folder)];
+        if (textContains(lower, folder.toLower()) && s.PathParts.count() == row.components)
+            return true;
+    }
+    const QString name = fileNameWithoutExt(file);
+    return (readsAsInt32(name) && lower.contains(QLatin1String(".exe"))) || name.size() == 1;
+}
+
+void SearchCreateToNMounth(AnalysisSession& s, const QString& createDate, const QString& file)
+{
+    if (!s.SearchRecentFiles)
+        return;
+    const qint64 age = reportDayNumber(s.ScanDate) - reportDayNumber(createDate);
+    // The file comes normalised (CurrentFile); normalising it again would
+    // escape its apostrophes twice and defeat the duplicate test.
+    if (age <= s.DayCount && !s.RecentFiles.contains(file) && !s.FlaggedFiles.contains(file))
+        s.RecentFiles.add(file);
+}

@@ -1,0 +1,248 @@
+#include "qorparse/match/ListMatchers.h"
+
+#include "qorparse/match/BaseRegex.h"
+#include "qorparse/match/MatchRules.h"
+#include "qorparse/match/MatchText.h"
+#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/match/TextTests.h"
+#include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/PassError.h"
+#include "qorparse/session/ReportDate.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kRegexpMarker = QStringLiteral("regexp#");
+const QString kRegexpMarkerUpper = QStringLiteral("REGEXP#");
+
+bool hasMarker(const QString& entry, const char* lower, const char* upper)
+{
+    return textContains(entry, QLatin1String(lower)) || textContains(entry, QLatin1String(upper));
+}
+
+// A pattern given by a caller, compiled once; the few callers (the DNS check)
+// use a handful of patterns.
+std::shared_ptr<const boost::regex> cachedPattern(const QString& pattern)
+{
+    static QHash<QString, CompiledPattern> cache;
+    auto it = cache.find(pattern);
+    if (it == cache.end()) {
+        if (cache.size() > 4096)
+            cache.clear();
+        it = cache.insert(pattern, compilePattern(pattern));
+    }
+    if (!it->regex)
+        throw PassError(it->error);
+    return it->regex;
+}
+
+bool lineRegexFinds(const char* baseFile, int index, const QString& pattern, const QString& lowerText)
+{
+    const CompiledPattern p = compilePattern(pattern);
+    if (!p.regex)
+        throw PassError(baseLineReason(baseFile, index, p.error));
+    return searchAnsi(*p.regex, toAnsi(lowerText), baseLineReason(baseFile, index, QStringLiteral("pattern")));
+}
+
+} // namespace
+
+bool bSearchRegExp(const QString& text, const QString& pattern)
+{
+    return searchAnsi(*cachedPattern(pattern), toAnsi(text), QStringLiteral("'") + pattern + QLatin1Char('\''));
+}
+
+bool bSearchMalware(AnalysisSession& s, const QString& file)
+{
+    const QString path = file.toLower();
+    for (int i = 0; i < s.MalwareBase.count(); ++i) {
+        QString entry = s.MalwareBase.at(i).toLower();
+        if (hasMarker(entry, "regexp#", "REGEXP#")) {
+            const QString pattern = entry.mid(7);
+            if (lineRegexFinds("Malware.txt", i, pattern, path)) {
+                s.AnalysisLog.add(QStringLiteral("[Malware]-[") + pattern + QStringLiteral("] - ") + file);
+                return true;
+            }
+        }
+        if (hasMarker(entry, "d#", "D#") || hasMarker(entry, "dm#", "DM#")) {
+            const bool below = !hasMarker(entry, "d#", "D#");
+            entry = entry.mid(below ? 3 : 2);
+            const qsizetype pos = entry.isEmpty() ? -1 : path.indexOf(entry);
+            if (pos >= 0 && onPathBoundary(path, pos, entry.size())) {
+                const QString folder = below ? FormateNameFolder(file, entry) : file.left(pos + entry.size() - 1);
+                // An empty folder would become a command on no path at all.
+                if (!folder.isEmpty() && !s.FoldersToDelete.contains(folder))
+                    s.FoldersToDelete.add(folder);
+                s.AnalysisLog.add(QStringLiteral("[Malware]-[") + entry + QStringLiteral("] - ") + file);
+                return true;
+            }
+        } else if (hasMarker(entry, "e#", "E#")) {
+            const QString extension = entry.mid(2);
+            // "e#" alone names no extension; it must not match every file
+            // that has none.
+            if (!extension.isEmpty() && extractFileExt(file).toLower() == extension) {
+                s.AnalysisLog.add(QStringLiteral("[Malware]-[") + extension + QStringLiteral("] - ") + file);
+                return true;
+            }
+        } else {
+            const qsizetype pos = entry.isEmpty() ? -1 : path.indexOf(entry);
+            if (pos >= 0 && onPathBoundary(path, pos, entry.size())) {
+                s.AnalysisLog.add(QStringLiteral("[Malware]-[") + entry + QStringLiteral("] - ") + file);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
+{
+    const QString path = file.toLower();
+    for (int i = 0; i < s.IgnoreFilesBase.count(); ++i) {
+        const QString& line = s.IgnoreFilesBase.at(i);
+        if (hasMarker(line, "regexp#", "REGEXP#")) {
+            if (lineRegexFinds("IgnoreFiles.txt", i, line.mid(7), path))
+                return false;
+        } else if (textContains(path, line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CmdLineRange cmdLineRange(const StringList& base, const QString& section)
+{
+    const int process = base.indexOf(QStringLiteral("[Process List]"));
+    const int task = base.indexOf(QStringLiteral("[Task Sheduler]"));
+    CmdLineRange r;
+    if (section == QLatin1String("TASKSHEDULER")) {
+        // Without its header there is no task group: the process fragments
+        // are not task fragments.
+        r.first = task < 0 ? base.count() : task + 1;
+        r.last = base.count() - 1;
+    } else {
+        r.first = process + 1;
+        // The line just above the task header is the group's spacer. Without
+        // that header the process group runs to the end of the base.
+        r.last = task < 0 ? base.count() - 1 : task - 2;
+    }
+    return r;
+}
+
+bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cmdLine, const QString& section)
+{
+    const CmdLineRange r = cmdLineRange(s.CmdLineBase, section);
+    if (cmdLine.isEmpty())
+        return false;
+    const QString lowerCmd = cmdLine.toLower();
+    for (int i = r.first; i <= r.last; ++i) {
+        const QString& line = s.CmdLineBase.at(i);
+        if (textContains(lowerCmd, line)) {
+            s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + line
+                              + QLatin1Char('\''));
+            return true;
+        }
+    }
+    return false;
+}
+
+SystemFileLine::SystemFileLine(const QString& line)
+    : lower(line.toLower())
+{
+    const qsizetype slash = lower.lastIndexOf(QLatin1Char('\\'));
+    if (lower.contains(QLatin1Char('%'))) {
+        kind = ProgramFiles;
+        name = lower.mid(slash + 1);
+        programFilesPlace = QString(lower).remove(QLatin1String("%programfiles%"));
+    } else if (lower.contains(QLatin1String("system32\\")) || lower.contains(QLatin1String("syswow64\\"))) {
+        kind = SystemFolder;
+        name = lower.mid(slash + 1);
+    } else if (slash < 0) {
+        kind = BareName;
+        name = lower;
+    }
+}
+
+SystemFileCheck::SystemFileCheck(AnalysisSession& session, const QString& f, const QString& svc,
+                                 const QString& sec, int index)
+    : s(session), file(f), service(svc), section(sec), lowerWinDir(session.WinDir.toLower())
+{
+    if (s.CurrentSectionNode)
+        record = s.CurrentSectionNode.child(index);
+}
+
+SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
+{
+    QString lf = file.toLower();
+    const QString expected = l.expected(lowerWinDir);
+    bool candidate = false;
+    switch (l.kind) {
+    case SystemFileLine::ProgramFiles:
+        if (textContains(lf, l.name)) {
+            if (lf.contains(QLatin1String(":\\program files (x86)\\")) || lf.contains(QLatin1String(":\\program files\\")))
+                candidate = !textContains(lf, expected);
+            else
+                candidate = true;
+        }
+        break;
+    case SystemFileLine::SystemFolder:
+        if (textContains(lf, l.name) && !textContains(lf, expected))
+            candidate = !s.SystemFileBase.contains(l.name)
+                        && !s.SystemFileBase.contains(QStringLiteral("syswow64\\") + l.name);
+        break;
+    case SystemFileLine::BareName:
+        if (textContains(lf, l.name) && !textContains(lf, expected))
+            candidate = true;
+        if (lf.contains(QStringLiteral("system32\\") + l.name) || lf.contains(QStringLiteral("syswow64\\") + l.name))
+            candidate = candidate && !s.SystemFileBase.contains(QStringLiteral("system32\\") + l.name);
+        break;
+    case SystemFileLine::Other:
+        break;
+    }
+
+    if (section == QLatin1String("SERVICE")) {
+        // A service started from an alternate data stream: have it start
+        // automatically from a plain file once the stream is gone.
+        const QStringList parts = splitDelimited(file, QStringLiteral(":"));
+        const QString startWrite = QStringLiteral("'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\") + service
+                                   + QStringLiteral("', 'Start', 2");
+        if (!file.contains(QLatin1Char('=')) && parts.size() >= 3 && !s.RegIntParamWrites.contains(startWrite)) {
+            s.RegIntParamWrites.add(startWrite);
+            file = s.WinDir.left(2) + parts.at(2);
+            lf = file.toLower();
+        }
+    }
+
+    if ((section == QLatin1String("PROCESS") || section == QLatin1String("DLL")) && textContains(lf, l.name)
+        && lf == expected) {
+        // Both dates are needed to say they differ.
+        if (record.usable("CreateDate") && record.usable("ChangeDate")
+            && parseReportDate(record.text("CreateDate")) != parseReportDate(record.text("ChangeDate"))
+            && !s.SystemFileDateMismatch.contains(file))
+            s.SystemFileDateMismatch.add(file);
+    } else if (candidate) {
+        const qsizetype pos = lf.indexOf(l.name);
+        const bool afterBackslash = pos >= 0 && lf.at(pos == 0 ? 0 : pos - 1) == QLatin1Char('\\');
+        if (afterBackslash && !s.FlaggedFiles.contains(file)) {
+            s.AnalysisLog.add(QStringLiteral("[SystemFile] ") + file);
+            return Found;
+        }
+    }
+
+    // The file is already normalised; normalising it again would escape its
+    // apostrophes twice.
+    const auto copyright = record.attribute("LegalCopyright");
+    if (copyright && copyright->isEmpty() && !s.NoCopyrightFiles.contains(file) && !s.FlaggedFiles.contains(file))
+        s.NoCopyrightFiles.add(file);
+    return Continue;
+}
+
+bool bSearchSystemFile(AnalysisSession& s, const QString& file, const QString& service, const QString& section,
+                       int index)
+{
+    SystemFileCheck check(s, file, service, section, index);
+    for (int i = 0; i < s.SystemFileBase.count() && check.judged(); ++i)
+        if (check.line(SystemFileLine(s.SystemFileBase.at(i))) == SystemFileCheck::Found)
+            return true;
+    return false;
+}

@@ -1,0 +1,86 @@
+// Report paths into plain, script-ready paths. The replacements of the
+// system-root spellings match only their lower-case form although the tests
+// before them look at the lower-cased path: a path written \SystemRoot\ is
+// kept as QOR wrote it, which is what consultants have always seen.
+#include "qorparse/match/PathNormalisation.h"
+
+#include "qorparse/session/AnalysisSession.h"
+
+QString CorrectFileName(const AnalysisSession& s, const QString& path)
+{
+    QString result = path;
+    if (result.toLower().contains(QLatin1String("%windir%"))) {
+        result = result.toLower();
+        result.replace(QLatin1String("%windir%\\"), s.WinDir);
+    }
+    if (result.contains(QLatin1String("\\\\?\\")))
+        result.remove(QLatin1String("\\\\?\\"));
+    if (result.toLower().contains(QLatin1String("globalroot\\systemroot\\")))
+        result.replace(QLatin1String("globalroot\\systemroot\\"), s.WinDir);
+    if (result.toLower().contains(QLatin1String("\\systemroot\\")))
+        result.replace(QLatin1String("\\systemroot\\"), s.WinDir);
+    if (result.toLower().contains(QLatin1String("@quot;")))
+        result.remove(QLatin1String("@quot;"));
+    if (result.toLower().contains(QLatin1String("%fystemroot%\\")))
+        result.replace(QLatin1String("%fystemroot%\\"), s.WinDir);
+    if (result.contains(QLatin1Char('\'')))
+        result.replace(QLatin1String("'"), QLatin1String("' + Chr(39) + '"));
+    return result;
+}
+
+QStringList splitDelimited(const QString& text, const QString& separators)
+{
+    QStringList out;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i <= n) {
+        const qsizetype start = i;
+        QChar quote;
+        // A quote opens a group that runs to the same quote character; a
+        // separator inside it does not split.
+        while (i < n) {
+            const QChar c = text.at(i);
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                quote = c;
+            } else if (separators.contains(c)) {
+                break;
+            }
+            ++i;
+        }
+        QString piece = text.mid(start, i - start);
+        if (piece.size() >= 2 && (piece.front() == QLatin1Char('\'') || piece.front() == QLatin1Char('"'))
+            && piece.back() == piece.front())
+            piece = piece.mid(1, piece.size() - 2);
+        if (!piece.isEmpty())
+            out.append(piece);
+        ++i;
+    }
+    return out;
+}
+
+QString FormateNameFolder(const QString& file, const QString& folder)
+{
+    const QStringList parts = splitDelimited(file, QStringLiteral("\\"));
+    const QStringList folderParts = splitDelimited(folder, QStringLiteral("\\"));
+    if (parts.isEmpty() || folderParts.isEmpty())
+        return QString();
+    const qsizetype found = [&] {
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            if (parts.at(i).compare(folderParts.first(), Qt::CaseInsensitive) == 0)
+                return i;
+        return qsizetype(-1);
+    }();
+    // The folder one level below the named one is wanted; when the named one
+    // is the last component there is nothing below it, and returning the
+    // named folder itself would schedule a shared parent (Program Files,
+    // Application Data) for deletion.
+    if (found < 0 || found + 1 >= parts.size())
+        return QString();
+    QString result;
+    for (qsizetype i = 0; i <= found + 1; ++i)
+        result += parts.at(i) + QLatin1Char('\\');
+    return result;
+}
