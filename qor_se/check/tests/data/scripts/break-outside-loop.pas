@@ -1,4 +1,5 @@
-{ expect: ERROR 4:5 BREAK or CONTINUE outside of loop }
+{ expect: ERROR 5:5 BREAK or CONTINUE outside of loop }
+{ oracle: verdict - fpc names the statement around the break }
 begin
   if True then
     Break;
