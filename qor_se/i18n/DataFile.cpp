@@ -206,14 +206,24 @@ QByteArray EncodeDataFile(const QByteArray& body, int kind, const EncodeOptions&
     deflateEnd(&zs);
     if (rc != Z_STREAM_END)
         return {};
+    EncodeOptions sealed = options;
+    if (sealed.key < 0)
+        sealed.key = int(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())) & 0xFF);
+    return SealDataFile(packed, kind, sealed);
+}
 
+QByteArray SealDataFile(const QByteArray& packed, int kind, const EncodeOptions& options)
+{
+    if (kind < 0 || kind >= kKinds)
+        return {};
     QByteArray image(kHeaderSize, '\0');
     std::memcpy(image.data(), options.signature.leftJustified(3, '\0', true).constData(), 3);
     WriteU32(image, kOffsetA, options.valueA);
     WriteU32(image, kOffsetB, options.valueB);
     DoubleToReal48(options.minVersion, reinterpret_cast<unsigned char*>(image.data()) + kOffsetVersion);
     WriteU32(image, kOffsetCount, quint32(options.recordCount));
-    const quint8 key = options.key >= 0 ? quint8(options.key) : quint8(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+    const quint8 key = options.key >= 0 ? quint8(options.key)
+                                        : quint8(crc32(0, reinterpret_cast<const Bytef*>(packed.constData()), uInt(packed.size())));
     image[kOffsetKey] = char(key);
 
     image.append(packed);

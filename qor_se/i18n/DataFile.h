@@ -86,5 +86,9 @@ struct EncodeOptions {
 
 // Compresses, scrambles and checksums a body into a complete file image.
 QByteArray EncodeDataFile(const QByteArray& body, int kind, const EncodeOptions& options);
+// The envelope around a stream that is already raw deflate (or, in tests,
+// deliberately is not): header, scrambling and checksum only. With key -1 the
+// key is derived from the stream.
+QByteArray SealDataFile(const QByteArray& rawDeflate, int kind, const EncodeOptions& options);
 
 } // namespace DataFile
