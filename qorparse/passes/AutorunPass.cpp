@@ -40,6 +40,11 @@ const QString kEventlogRepair = QStringLiteral(
 const QString kUnknownNationalName =
     QStringLiteral("Не определено или возможно имя файла содержит национальные символы");
 
+QString scriptText(QString text)
+{
+    return text.replace(QLatin1Char('\''), QStringLiteral("' + Chr(39) + '"));
+}
+
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
 {
     for (const char* n : needles)
@@ -79,10 +84,12 @@ struct Entry {
             valueName = record.text("X3");
     }
 
+    // The reference is script text: an apostrophe in a key or value name
+    // must not end the string literal.
     void buildValueRef()
     {
-        valueRef = QStringLiteral("'") + keyRoot + QStringLiteral("','") + keyPath + QStringLiteral("','") + valueName
-            + QStringLiteral("'");
+        valueRef = QStringLiteral("'") + scriptText(keyRoot) + QStringLiteral("','") + scriptText(keyPath)
+            + QStringLiteral("','") + scriptText(valueName) + QStringLiteral("'");
     }
 
     QString keyText() const

@@ -31,28 +31,31 @@ struct ServiceRecord {
     bool national = false;
     bool legal = false;
     QString lowerFile;
+    // The name as the script lists hold it: an apostrophe must not end the
+    // script's string literal.
+    QString scriptName;
 };
 
 void scheduleService(AnalysisSession& s, const ServiceRecord& r)
 {
     if (r.national)
-        s.BootDeleteServices.add(s.ServiceName);
+        s.BootDeleteServices.add(r.scriptName);
     else
-        s.ServicesToDelete.add(s.ServiceName);
+        s.ServicesToDelete.add(r.scriptName);
 }
 
 void stopIfRunning(AnalysisSession& s, const ServiceRecord& r)
 {
-    if (r.record.equals("State", QStringLiteral("4")) && !s.ServicesToStop.contains(s.ServiceName))
-        s.ServicesToStop.add(s.ServiceName);
+    if (r.record.equals("State", QStringLiteral("4")) && !s.ServicesToStop.contains(r.scriptName))
+        s.ServicesToStop.add(r.scriptName);
 }
 
-void deleteAndStop(AnalysisSession& s)
+void deleteAndStop(AnalysisSession& s, const ServiceRecord& r)
 {
-    if (!s.ServicesToDelete.contains(s.ServiceName))
-        s.ServicesToDelete.add(s.ServiceName);
-    if (!s.ServicesToStop.contains(s.ServiceName))
-        s.ServicesToStop.add(s.ServiceName);
+    if (!s.ServicesToDelete.contains(r.scriptName))
+        s.ServicesToDelete.add(r.scriptName);
+    if (!s.ServicesToStop.contains(r.scriptName))
+        s.ServicesToStop.add(r.scriptName);
 }
 
 // Returns true when the malware base names the executable, whether or not
@@ -78,8 +81,8 @@ bool blackServiceTest(AnalysisSession& s, const ServiceRecord& r)
     if (line < 0)
         return false;
     StringList& target = r.national ? s.BootDeleteServices : s.ServicesToDelete;
-    if (!target.contains(s.ServiceName))
-        target.add(s.ServiceName);
+    if (!target.contains(r.scriptName))
+        target.add(r.scriptName);
     stopIfRunning(s, r);
     if (!r.national && !s.FlaggedFiles.contains(s.CurrentFile))
         s.FlaggedFiles.add(s.CurrentFile);
@@ -96,9 +99,9 @@ void tempFolderTest(AnalysisSession& s, const ServiceRecord& r)
     if (!s.SearchTempServices || r.legal || !textContains(r.lowerFile, QStringLiteral("\\temp\\")))
         return;
     s.AnalysisLog.add(QStringLiteral("[Run from the TEMP] ") + s.CurrentFile + QStringLiteral(" = ") + s.ServiceName);
-    if (!s.ServicesToDelete.contains(s.ServiceName)) {
-        s.ServicesToDelete.add(s.ServiceName);
-        s.ServicesToStop.add(s.ServiceName);
+    if (!s.ServicesToDelete.contains(r.scriptName)) {
+        s.ServicesToDelete.add(r.scriptName);
+        s.ServicesToStop.add(r.scriptName);
     }
     if (!s.FlaggedFiles.contains(s.CurrentFile))
         s.FlaggedFiles.add(s.CurrentFile);
@@ -119,16 +122,16 @@ void hashTest(AnalysisSession& s, const ServiceRecord& r)
         return;
     s.FlaggedFiles.add(s.CurrentFile);
     s.AnalysisLog.add(tag + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
-    deleteAndStop(s);
+    deleteAndStop(s, r);
 }
 
 void removalListTest(AnalysisSession& s, const ServiceRecord& r)
 {
-    if (r.legal || !s.FlaggedFiles.contains(s.CurrentFile) || s.ServicesToDelete.contains(s.ServiceName))
+    if (r.legal || !s.FlaggedFiles.contains(s.CurrentFile) || s.ServicesToDelete.contains(r.scriptName))
         return;
     s.AnalysisLog.add(QStringLiteral("[List of remote] ") + s.CurrentFile + QStringLiteral(" = ") + s.ServiceName);
-    s.ServicesToDelete.add(s.ServiceName);
-    s.ServicesToStop.add(s.ServiceName);
+    s.ServicesToDelete.add(r.scriptName);
+    s.ServicesToStop.add(r.scriptName);
 }
 
 void testService(AnalysisSession& s, const XmlNode& record)
@@ -137,6 +140,8 @@ void testService(AnalysisSession& s, const XmlNode& record)
     r.national = record.equals("NationalName", QStringLiteral("Y"));
     r.legal = s.LegalServiceBase.contains(s.ServiceName);
     r.lowerFile = s.CurrentFile.toLower();
+    r.scriptName = s.ServiceName;
+    r.scriptName.replace(QLatin1Char('\''), QStringLiteral("' + Chr(39) + '"));
 
     const bool byMalware = malwareTest(s, r);
     const bool byBlackList = blackServiceTest(s, r);

@@ -169,3 +169,19 @@ TEST_F(AutorunPass, UsesWhatTheModulePassFound)
 }
 
 } // namespace
+
+namespace {
+
+// Registry references go into script string literals.
+TEST_F(AutorunPass, ApostropheInValueNameIsEscapedForTheScript)
+{
+    loadReport(*s, reportXml(QStringLiteral(
+                       "<AUTORUN><ITEM File=\"http://x.example/\" CheckResult=\"3\" Type=\"REG\" X1=\"HKEY_CURRENT_USER\" "
+                       "X2=\"Software\\Microsoft\\Windows\\CurrentVersion\\Run\" X3=\"it&apos;s\"/></AUTORUN>")));
+    SearchAutorun(*s);
+    EXPECT_EQ(s->RegParamsToDelete.lines(),
+              QStringList{QStringLiteral(
+                  "'HKEY_CURRENT_USER','Software\\Microsoft\\Windows\\CurrentVersion\\Run','it' + Chr(39) + 's'")});
+}
+
+} // namespace

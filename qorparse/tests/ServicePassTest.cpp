@@ -123,3 +123,17 @@ TEST_F(ServicePass, NamelessRecordsNeverActUnderAnEarlierName)
 }
 
 } // namespace
+
+namespace {
+
+// Service names go into script string literals.
+TEST_F(ServicePass, ApostropheInNameIsEscapedForTheScript)
+{
+    loadReport(*s, reportXml(QStringLiteral(
+                       "<Service><ITEM File=\"C:\\WINDOWS\\Temp\\x.exe\" CheckResult=\"-1\" Name=\"it&apos;s\"/></Service>")));
+    SearchService(*s);
+    EXPECT_EQ(s->ServicesToDelete.lines(), QStringList{QStringLiteral("it' + Chr(39) + 's")});
+    EXPECT_EQ(s->AnalysisLog.lines(), QStringList{QStringLiteral("[Run from the TEMP] C:\\WINDOWS\\Temp\\x.exe = it's")});
+}
+
+} // namespace
