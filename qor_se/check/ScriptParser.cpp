@@ -237,13 +237,18 @@ void ScriptParser::declare(Scope* scope, Symbol* sym, const Token& at)
 
 void ScriptParser::checkForwards(const Scope* scope)
 {
+    // The first unresolved one in the text, whatever the table's order.
+    const Symbol* first = nullptr;
     for (const Symbol* s : scope->table()) {
-        if (s->kind == SymbolKind::Routine && s->forward) {
-            Token at;
-            at.line = s->line;
-            at.column = s->column;
-            fail(CheckMessage::UnresolvedForward, at, s->name);
-        }
+        if (s->kind == SymbolKind::Routine && s->forward
+            && (!first || s->line < first->line || (s->line == first->line && s->column < first->column)))
+            first = s;
+    }
+    if (first) {
+        Token at;
+        at.line = first->line;
+        at.column = first->column;
+        fail(CheckMessage::UnresolvedForward, at, first->name);
     }
 }
 
@@ -376,7 +381,7 @@ void ScriptParser::parseRoutine(bool headingOnly)
         Symbol* ps = m_arena.newSymbol(SymbolKind::Parameter, p.name);
         ps->type = p.type ? p.type : m_core.variant;
         ps->readOnly = p.mode == ParamMode::Const;
-        declare(m_scope, ps, nameTok);
+        declare(m_scope, ps, m_tokens[size_t(p.tokenIndex)]);
     }
     if (sym->isFunction() && !m_scope->findLocal(QStringLiteral("result"))) {
         Symbol* result = m_arena.newSymbol(SymbolKind::Variable, QStringLiteral("Result"));
@@ -455,6 +460,7 @@ void ScriptParser::parseParameters(Symbol* routine, TokenKind close)
         for (const Token* n : names) {
             Parameter p;
             p.name = textOf(*n);
+            p.tokenIndex = int(n - m_tokens.data());
             p.mode = mode;
             p.type = type;
             p.hasDefault = hasDefault;

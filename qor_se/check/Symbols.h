@@ -38,6 +38,7 @@ struct Parameter {
     ParamMode mode = ParamMode::Value;
     const PascalType* type = nullptr; // null: untyped (var X)
     bool hasDefault = false;
+    int tokenIndex = 0; // where the name stands in the parsed text
 };
 
 enum class RoutineKind : unsigned char { Procedure, Function, Constructor, Destructor };
