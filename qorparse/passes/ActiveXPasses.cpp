@@ -92,6 +92,20 @@ void examineRegisteredComponent(AnalysisSession& s, const XmlNode& record)
     recentFileTest(s, record);
 }
 
+// "{" hexadecimal digits and hyphens "}".
+bool looksLikeClassId(const QString& text)
+{
+    if (text.size() < 3 || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}')))
+        return false;
+    for (int i = 1; i < text.size() - 1; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (!hex && c != u'-')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString dpfControlKey(const QString& regKey, const QString& clsid)
@@ -103,6 +117,11 @@ QString dpfControlKey(const QString& regKey, const QString& clsid)
     // identifier never holds a backslash, so one that does names another key.
     if (key.isEmpty() || clsid.isEmpty() || clsid.contains(QLatin1Char('\\')))
         return QString();
+    // Some reports give the control's own key, the identifier included. Only
+    // a real class identifier is recognised there: a plain name could equal
+    // the parent key's own name and widen the removal to every control.
+    if (looksLikeClassId(clsid) && key.section(QLatin1Char('\\'), -1).compare(clsid, Qt::CaseInsensitive) == 0)
+        return key;
     return key + QLatin1Char('\\') + clsid;
 }
 

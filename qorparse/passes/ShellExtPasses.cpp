@@ -12,6 +12,7 @@
 
 #include "qorparse/match/HashHeuristics.h"
 #include "qorparse/match/ListMatchers.h"
+#include "qorparse/output/ScriptSnippet.h"
 #include "qorparse/passes/ShellExtPassSupport.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/PassError.h"
@@ -98,10 +99,6 @@ void runClassPass(AnalysisSession& s, const QString& section, Examine examine)
     }
 }
 
-// Lines the composer takes from the monitor snippet: its head (lines 1 to 3),
-// its body from line 7 up to the line before its last, and that last line.
-constexpr int kMonitorSnippetMinLines = 9;
-
 // The name the spooler knows the monitor by: the file name without its
 // extension.
 QString monitorName(const QString& file)
@@ -128,11 +125,11 @@ void SearchExplorerExt(AnalysisSession& s)
 void SearchPrintExt(AnalysisSession& s)
 {
     s.MonitorCleanScript.clear();
+    // The block the composer wraps around the searches: without it their
+    // results are never saved for the consultant.
     const bool snippetReady =
         s.MonitorCleanScript.loadFromFile(s.ScriptDir + QStringLiteral("CleanMonitorProvider.txt"))
-        && s.MonitorCleanScript.count() >= kMonitorSnippetMinLines;
-    if (!snippetReady)
-        s.MonitorCleanScript.clear();
+        && ScriptSnippet::monitorClean(s.MonitorCleanScript).usable;
 
     if (!enterSection(s, QStringLiteral("PrintEXT")))
         return;
@@ -146,8 +143,7 @@ void SearchPrintExt(AnalysisSession& s)
                 && !s.FlaggedFiles.contains(s.CurrentFile)) {
                 const QString name = monitorName(s.CurrentFile);
                 s.FlaggedFiles.add(s.CurrentFile);
-                // Without the prepared block the search would run bare, and
-                // an empty name would match every key of the hive.
+                // An empty name would list every key of the hive.
                 if (snippetReady && !name.isEmpty())
                     s.MonitorScriptLines.add(QStringLiteral(" RegSearch('HKLM', '', '") + name
                                              + QStringLiteral("');"));
