@@ -1,6 +1,7 @@
 #include "qorparse/match/ListMatchers.h"
 
 #include "qorparse/match/BaseRegex.h"
+#include "qorparse/match/MatchIndex.h"
 #include "qorparse/match/MatchRules.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/PathNormalisation.h"
@@ -12,14 +13,6 @@
 #include <QHash>
 
 namespace {
-
-const QString kRegexpMarker = QStringLiteral("regexp#");
-const QString kRegexpMarkerUpper = QStringLiteral("REGEXP#");
-
-bool hasMarker(const QString& entry, const char* lower, const char* upper)
-{
-    return textContains(entry, QLatin1String(lower)) || textContains(entry, QLatin1String(upper));
-}
 
 // A pattern given by a caller, compiled once; the few callers (the DNS check)
 // use a handful of patterns.
@@ -37,14 +30,6 @@ std::shared_ptr<const boost::regex> cachedPattern(const QString& pattern)
     return it->regex;
 }
 
-bool lineRegexFinds(const char* baseFile, int index, const QString& pattern, const QString& lowerText)
-{
-    const CompiledPattern p = compilePattern(pattern);
-    if (!p.regex)
-        throw PassError(baseLineReason(baseFile, index, p.error));
-    return searchAnsi(*p.regex, toAnsi(lowerText), baseLineReason(baseFile, index, QStringLiteral("pattern")));
-}
-
 } // namespace
 
 bool bSearchRegExp(const QString& text, const QString& pattern)
@@ -54,60 +39,30 @@ bool bSearchRegExp(const QString& text, const QString& pattern)
 
 bool bSearchMalware(AnalysisSession& s, const QString& file)
 {
-    const QString path = file.toLower();
-    for (int i = 0; i < s.MalwareBase.count(); ++i) {
-        QString entry = s.MalwareBase.at(i).toLower();
-        if (hasMarker(entry, "regexp#", "REGEXP#")) {
-            const QString pattern = entry.mid(7);
-            if (lineRegexFinds("Malware.txt", i, pattern, path)) {
-                s.AnalysisLog.add(QStringLiteral("[Malware]-[") + pattern + QStringLiteral("] - ") + file);
-                return true;
-            }
-        }
-        if (hasMarker(entry, "d#", "D#") || hasMarker(entry, "dm#", "DM#")) {
-            const bool below = !hasMarker(entry, "d#", "D#");
-            entry = entry.mid(below ? 3 : 2);
-            const qsizetype pos = entry.isEmpty() ? -1 : path.indexOf(entry);
-            if (pos >= 0 && onPathBoundary(path, pos, entry.size())) {
-                const QString folder = below ? FormateNameFolder(file, entry) : file.left(pos + entry.size() - 1);
-                // An empty folder would become a command on no path at all.
-                if (!folder.isEmpty() && !s.FoldersToDelete.contains(folder))
-                    s.FoldersToDelete.add(folder);
-                s.AnalysisLog.add(QStringLiteral("[Malware]-[") + entry + QStringLiteral("] - ") + file);
-                return true;
-            }
-        } else if (hasMarker(entry, "e#", "E#")) {
-            const QString extension = entry.mid(2);
-            // "e#" alone names no extension; it must not match every file
-            // that has none.
-            if (!extension.isEmpty() && extractFileExt(file).toLower() == extension) {
-                s.AnalysisLog.add(QStringLiteral("[Malware]-[") + extension + QStringLiteral("] - ") + file);
-                return true;
-            }
-        } else {
-            const qsizetype pos = entry.isEmpty() ? -1 : path.indexOf(entry);
-            if (pos >= 0 && onPathBoundary(path, pos, entry.size())) {
-                s.AnalysisLog.add(QStringLiteral("[Malware]-[") + entry + QStringLiteral("] - ") + file);
-                return true;
-            }
-        }
+    MatchIndex& index = matchIndex(s);
+    const MatchIndex::MalwareHit hit = index.firstMalwareLine(s, file);
+    if (hit.line < 0)
+        return false;
+    const MatchIndex::MalwareLine& line = index.malwareLine(hit.line);
+    if (hit.byPattern) {
+        s.AnalysisLog.add(QStringLiteral("[Malware]-[") + line.pattern + QStringLiteral("] - ") + file);
+        return true;
     }
-    return false;
+    if (line.chain == MatchIndex::MalwareLine::Folder || line.chain == MatchIndex::MalwareLine::FolderBelow) {
+        const QString folder = line.chain == MatchIndex::MalwareLine::FolderBelow
+                                   ? FormateNameFolder(file, line.entry)
+                                   : file.left(file.toLower().indexOf(line.entry) + line.entry.size() - 1);
+        // An empty folder would become a command on no path at all.
+        if (!folder.isEmpty() && !s.FoldersToDelete.contains(folder))
+            s.FoldersToDelete.add(folder);
+    }
+    s.AnalysisLog.add(QStringLiteral("[Malware]-[") + line.entry + QStringLiteral("] - ") + file);
+    return true;
 }
 
 bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
 {
-    const QString path = file.toLower();
-    for (int i = 0; i < s.IgnoreFilesBase.count(); ++i) {
-        const QString& line = s.IgnoreFilesBase.at(i);
-        if (hasMarker(line, "regexp#", "REGEXP#")) {
-            if (lineRegexFinds("IgnoreFiles.txt", i, line.mid(7), path))
-                return false;
-        } else if (textContains(path, line)) {
-            return false;
-        }
-    }
-    return true;
+    return !matchIndex(s).ignoreBaseHolds(s, file);
 }
 
 CmdLineRange cmdLineRange(const StringList& base, const QString& section)
@@ -131,19 +86,14 @@ CmdLineRange cmdLineRange(const StringList& base, const QString& section)
 
 bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cmdLine, const QString& section)
 {
-    const CmdLineRange r = cmdLineRange(s.CmdLineBase, section);
     if (cmdLine.isEmpty())
         return false;
-    const QString lowerCmd = cmdLine.toLower();
-    for (int i = r.first; i <= r.last; ++i) {
-        const QString& line = s.CmdLineBase.at(i);
-        if (textContains(lowerCmd, line)) {
-            s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + line
-                              + QLatin1Char('\''));
-            return true;
-        }
-    }
-    return false;
+    const int line = matchIndex(s).firstCmdLine(s, cmdLine.toLower(), section);
+    if (line < 0)
+        return false;
+    s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + s.CmdLineBase.at(line)
+                      + QLatin1Char('\''));
+    return true;
 }
 
 SystemFileLine::SystemFileLine(const QString& line)
@@ -241,8 +191,20 @@ bool bSearchSystemFile(AnalysisSession& s, const QString& file, const QString& s
                        int index)
 {
     SystemFileCheck check(s, file, service, section, index);
-    for (int i = 0; i < s.SystemFileBase.count() && check.judged(); ++i)
-        if (check.line(SystemFileLine(s.SystemFileBase.at(i))) == SystemFileCheck::Found)
+    if (s.SystemFileBase.isEmpty() || !check.judged())
+        return false;
+    MatchIndex& matcher = matchIndex(s);
+    // The first line does everything that does not depend on the line: the
+    // service stream, the copyright note.
+    if (check.line(matcher.systemFileLines(s).front()) == SystemFileCheck::Found)
+        return true;
+    std::vector<int> lines;
+    matcher.systemFileLinesNaming(s, check.file.toLower(), lines);
+    for (int i : lines) {
+        if (!check.judged())
+            break;
+        if (check.line(matcher.systemFileLines(s)[size_t(i)]) == SystemFileCheck::Found)
             return true;
+    }
     return false;
 }

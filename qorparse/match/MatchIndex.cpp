@@ -1,4 +1,323 @@
+// The prefilter of the matchers: cheap look-ups choose the base lines that
+// can match a file, the full rule of each line confirms them in base order.
+//
+//  - Malware: the fragment, folder and folder-below entries of every line go
+//    into one automaton over the lower-cased path; the boundary rule is
+//    checked at each entry's first occurrence, as the walk does. Extensions
+//    are a hash. Patterns run only when the path holds a literal they
+//    require, or always when none can be proven, and only on lines before
+//    the best line found so far.
+//  - Ignore files: the same, with fragments tested anywhere in the path.
+//  - Command lines: one automaton per range of the base.
+//  - System files: the file names of the lines in an automaton; a line whose
+//    name the file does not hold can neither be a candidate nor reach the
+//    date check, and its remaining effect (the copyright note) is already
+//    made by the first line.
 #include "qorparse/match/MatchIndex.h"
 
-MatchIndex::MatchIndex(const AnalysisSession&) {}
+#include "qorparse/match/MatchText.h"
+#include "qorparse/match/RegexPrefilter.h"
+#include "qorparse/match/TextTests.h"
+#include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/PassError.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+std::u16string units(const QString& s)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+}
+
+std::u16string units(const QByteArray& bytes)
+{
+    std::u16string out(size_t(bytes.size()), u'\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[size_t(i)] = char16_t(static_cast<unsigned char>(bytes[i]));
+    return out;
+}
+
+void noteFirst(QHash<QString, int>& firstLineOf, const QString& text, int line)
+{
+    if (!text.isEmpty() && !firstLineOf.contains(text))
+        firstLineOf.insert(text, line);
+}
+
+} // namespace
+
+void MatchIndex::PatternLines::add(int baseLine, const QString& pattern)
+{
+    line.push_back(baseLine);
+    text.push_back(pattern);
+    compiled.push_back(compilePattern(pattern));
+}
+
+void MatchIndex::PatternLines::build()
+{
+    QHash<QByteArray, int> literalId;
+    std::vector<std::u16string> literalUnits;
+    for (size_t p = 0; p < line.size(); ++p) {
+        std::optional<std::vector<QByteArray>> required;
+        if (compiled[p].regex)
+            required = requiredLiterals(toAnsi(text[p]));
+        if (!required) {
+            always.push_back(int(p));
+            continue;
+        }
+        for (const QByteArray& literal : *required) {
+            auto it = literalId.find(literal);
+            if (it == literalId.end()) {
+                it = literalId.insert(literal, int(literalUnits.size()));
+                literalUnits.push_back(units(literal));
+                byLiteral.emplace_back();
+            }
+            byLiteral[size_t(*it)].push_back(int(p));
+        }
+    }
+    literals = AhoCorasick(literalUnits);
+}
+
+int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, const char* baseFile) const
+{
+    if (line.empty() || line.front() > limit)
+        return -1;
+    const QByteArray bytes = toAnsi(lowerText);
+    std::vector<int> candidates(always);
+    literals.scan(bytes.constData(), size_t(bytes.size()), [&](int id, std::ptrdiff_t) {
+        const std::vector<int>& ps = byLiteral[size_t(id)];
+        candidates.insert(candidates.end(), ps.begin(), ps.end());
+    });
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (int p : candidates) {
+        const int at = line[size_t(p)];
+        if (at > limit)
+            break;
+        const CompiledPattern& c = compiled[size_t(p)];
+        if (!c.regex)
+            throw PassError(baseLineReason(baseFile, at, c.error));
+        if (searchAnsi(*c.regex, bytes, baseLineReason(baseFile, at, QStringLiteral("pattern"))))
+            return p;
+    }
+    return -1;
+}
+
+void MatchIndex::Fragments::build(const QHash<QString, int>& firstLineOf)
+{
+    std::vector<std::u16string> patterns;
+    patterns.reserve(size_t(firstLineOf.size()));
+    firstLine.clear();
+    for (auto it = firstLineOf.begin(); it != firstLineOf.end(); ++it) {
+        patterns.push_back(units(it.key()));
+        firstLine.push_back(it.value());
+    }
+    automaton = AhoCorasick(patterns);
+}
+
+MatchIndex::MatchIndex(const AnalysisSession& s)
+{
+    prepareMalware(s.MalwareBase);
+    prepareIgnore(s.IgnoreFilesBase);
+    prepareCmdLine(s.CmdLineBase);
+    prepareSystemFile(s.SystemFileBase);
+}
+
 MatchIndex::~MatchIndex() = default;
+
+bool MatchIndex::stale(const QStringList& source, const StringList& base)
+{
+    // The index holds a shared copy of the lines it was built from, so any
+    // change to the base detaches it onto new storage.
+    return source.size() != base.lines().size() || source.constData() != base.lines().constData();
+}
+
+void MatchIndex::prepareMalware(const StringList& base)
+{
+    auto m = std::make_unique<Malware>();
+    m->source = base.lines();
+    m->lines.resize(size_t(base.count()));
+    QHash<QString, int> firstLineOf;
+    for (int i = 0; i < base.count(); ++i) {
+        MalwareLine& l = m->lines[size_t(i)];
+        const QString entry = base.at(i).toLower();
+        if (textContains(entry, QStringLiteral("regexp#"))) {
+            l.isPattern = true;
+            l.pattern = entry.mid(7);
+            m->patterns.add(i, l.pattern);
+        }
+        if (textContains(entry, QStringLiteral("d#"))) {
+            l.chain = MalwareLine::Folder;
+            l.entry = entry.mid(2);
+        } else if (textContains(entry, QStringLiteral("dm#"))) {
+            l.chain = MalwareLine::FolderBelow;
+            l.entry = entry.mid(3);
+        } else if (textContains(entry, QStringLiteral("e#"))) {
+            l.chain = MalwareLine::Extension;
+            l.entry = entry.mid(2);
+        } else {
+            l.entry = entry;
+        }
+        if (l.chain == MalwareLine::Extension) {
+            if (!l.entry.isEmpty() && !m->extensions.contains(l.entry))
+                m->extensions.insert(l.entry, i);
+        } else {
+            noteFirst(firstLineOf, l.entry, i);
+        }
+    }
+    m->fragments.build(firstLineOf);
+    m->patterns.build();
+    m->seen.assign(m->fragments.firstLine.size(), 0);
+    m_malware = std::move(m);
+}
+
+void MatchIndex::prepareIgnore(const StringList& base)
+{
+    auto g = std::make_unique<Ignore>();
+    g->source = base.lines();
+    QHash<QString, int> firstLineOf;
+    for (int i = 0; i < base.count(); ++i) {
+        const QString& line = base.at(i);
+        if (textContains(line, QStringLiteral("regexp#")) || textContains(line, QStringLiteral("REGEXP#")))
+            g->patterns.add(i, line.mid(7));
+        else
+            noteFirst(firstLineOf, line, i);
+    }
+    g->fragments.build(firstLineOf);
+    g->patterns.build();
+    m_ignore = std::move(g);
+}
+
+void MatchIndex::prepareCmdLine(const StringList& base)
+{
+    auto c = std::make_unique<CmdLine>();
+    c->source = base.lines();
+    c->processRange = cmdLineRange(base, QStringLiteral("PROCESS"));
+    c->taskRange = cmdLineRange(base, QStringLiteral("TASKSHEDULER"));
+    for (auto [range, fragments] : {std::pair{c->processRange, &c->process}, std::pair{c->taskRange, &c->task}}) {
+        QHash<QString, int> firstLineOf;
+        for (int i = range.first; i <= range.last; ++i)
+            noteFirst(firstLineOf, base.at(i), i);
+        fragments->build(firstLineOf);
+    }
+    m_cmdLine = std::move(c);
+}
+
+void MatchIndex::prepareSystemFile(const StringList& base)
+{
+    auto f = std::make_unique<SystemFile>();
+    f->source = base.lines();
+    f->lines.reserve(size_t(base.count()));
+    QHash<QString, int> nameId;
+    std::vector<std::u16string> names;
+    for (int i = 0; i < base.count(); ++i) {
+        f->lines.emplace_back(base.at(i));
+        const QString& name = f->lines.back().name;
+        if (name.isEmpty() || i == 0)
+            continue;
+        auto it = nameId.find(name);
+        if (it == nameId.end()) {
+            it = nameId.insert(name, int(names.size()));
+            names.push_back(units(name));
+            f->linesOfName.emplace_back();
+        }
+        f->linesOfName[size_t(*it)].push_back(i);
+    }
+    f->names = AhoCorasick(names);
+    m_systemFile = std::move(f);
+}
+
+MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const AnalysisSession& s, const QString& file)
+{
+    if (!m_malware || stale(m_malware->source, s.MalwareBase))
+        prepareMalware(s.MalwareBase);
+    const Malware& m = *m_malware;
+    MalwareHit hit;
+    if (m.lines.empty())
+        return hit;
+    const QString path = file.toLower();
+    int best = INT_MAX;
+
+    if (++m.stamp == 0) {
+        std::fill(m.seen.begin(), m.seen.end(), 0);
+        m.stamp = 1;
+    }
+    m.fragments.automaton.scan(path.utf16(), size_t(path.size()), [&](int id, std::ptrdiff_t start) {
+        // Only an entry's first occurrence is judged by the boundary rule.
+        if (m.seen[size_t(id)] == m.stamp)
+            return;
+        m.seen[size_t(id)] = m.stamp;
+        const int line = m.fragments.firstLine[size_t(id)];
+        if (line < best && onPathBoundary(path, start, m.fragments.automaton.patternLength(id)))
+            best = line;
+    });
+    const QString extension = extractFileExt(file).toLower();
+    if (!extension.isEmpty()) {
+        const auto it = m.extensions.constFind(extension);
+        if (it != m.extensions.constEnd() && *it < best)
+            best = *it;
+    }
+    // A pattern is tried before the other kinds of its own line.
+    const int p = m.patterns.firstFinding(path, best, "Malware.txt");
+    if (p >= 0) {
+        hit.line = m.patterns.line[size_t(p)];
+        hit.byPattern = true;
+    } else if (best != INT_MAX) {
+        hit.line = best;
+    }
+    return hit;
+}
+
+bool MatchIndex::ignoreBaseHolds(const AnalysisSession& s, const QString& file)
+{
+    if (!m_ignore || stale(m_ignore->source, s.IgnoreFilesBase))
+        prepareIgnore(s.IgnoreFilesBase);
+    const Ignore& g = *m_ignore;
+    const QString path = file.toLower();
+    int best = INT_MAX;
+    g.fragments.automaton.scan(path.utf16(), size_t(path.size()), [&](int id, std::ptrdiff_t) {
+        best = std::min(best, g.fragments.firstLine[size_t(id)]);
+    });
+    return g.patterns.firstFinding(path, best, "IgnoreFiles.txt") >= 0 || best != INT_MAX;
+}
+
+int MatchIndex::firstCmdLine(const AnalysisSession& s, const QString& lowerCmdLine, const QString& section)
+{
+    if (!m_cmdLine || stale(m_cmdLine->source, s.CmdLineBase))
+        prepareCmdLine(s.CmdLineBase);
+    const Fragments& f = section == QLatin1String("TASKSHEDULER") ? m_cmdLine->task : m_cmdLine->process;
+    int best = INT_MAX;
+    f.automaton.scan(lowerCmdLine.utf16(), size_t(lowerCmdLine.size()), [&](int id, std::ptrdiff_t) {
+        best = std::min(best, f.firstLine[size_t(id)]);
+    });
+    return best == INT_MAX ? -1 : best;
+}
+
+void MatchIndex::systemFileLinesNaming(const AnalysisSession& s, const QString& lowerFile, std::vector<int>& out)
+{
+    if (!m_systemFile || stale(m_systemFile->source, s.SystemFileBase))
+        prepareSystemFile(s.SystemFileBase);
+    const SystemFile& f = *m_systemFile;
+    out.clear();
+    f.names.scan(lowerFile.utf16(), size_t(lowerFile.size()), [&](int id, std::ptrdiff_t) {
+        const std::vector<int>& lines = f.linesOfName[size_t(id)];
+        out.insert(out.end(), lines.begin(), lines.end());
+    });
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+const std::vector<SystemFileLine>& MatchIndex::systemFileLines(const AnalysisSession& s)
+{
+    if (!m_systemFile || stale(m_systemFile->source, s.SystemFileBase))
+        prepareSystemFile(s.SystemFileBase);
+    return m_systemFile->lines;
+}
+
+MatchIndex& matchIndex(AnalysisSession& s)
+{
+    if (!s.Index)
+        s.Index = std::make_unique<MatchIndex>(s);
+    return *s.Index;
+}
