@@ -1,0 +1,421 @@
+// qorparse-bench: times the analyser's phases on a large synthetic data set
+// and prints the figures. Each phase is run several times on a fresh session
+// and reported as the median, so one slow run (a cold cache, a neighbour on
+// the machine) does not decide the figure.
+#include "bench/DataSetGenerator.h"
+#include "bench/OracleTiming.h"
+
+#include "qorparse/bases/BaseFiles.h"
+#include "qorparse/cli/CliApp.h"
+#include "qorparse/match/MatchIndex.h"
+#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/ReportLoader.h"
+#include "qorparse/session/RunDriver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#ifndef QOR_BENCH_CLI
+#define QOR_BENCH_CLI ""
+#endif
+#ifndef QOR_BENCH_DATA_DIR
+#define QOR_BENCH_DATA_DIR "bench-data"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: qorparse-bench [OPTIONS]\n"
+    "  --data DIR        where the data set is made or reused (default: beside the program)\n"
+    "  --regen           make the data set again even when it is up to date\n"
+    "  --runs N          runs per phase (5)\n"
+    "  --cli PATH        the qorparse-cli binary to time end to end (the one built beside)\n"
+    "  --no-cli          do not time the binary\n"
+    "  --oracle-records N  records timed with the literal matchers (500)\n"
+    "  --seed N --records N --malware N --regex N --hashes N --sysfiles N --ignore N --cmdline N\n"
+    "                    the data set (defaults: the target size)\n";
+
+constexpr double kWholeRunTarget = 1.5; // seconds, median
+
+class QuietUi : public UserInterface {
+public:
+    void messageBox(const QString&, const QString&, MessageIcon) override {}
+};
+
+double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+
+double cpuNow(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Wall-clock and CPU time of each run of a phase. The machine is shared, so
+// the CPU time (this process, or the child for the binary) is printed beside
+// the wall clock: it is what the code costs, whatever else runs.
+struct Timing {
+    std::vector<double> wall, cpu;
+};
+
+class Stopwatch {
+public:
+    explicit Stopwatch(Timing& into, int who = RUSAGE_SELF) : m_into(into), m_who(who), m_cpu(cpuNow(who))
+    {
+        m_wall.start();
+    }
+    void stop()
+    {
+        m_into.wall.push_back(seconds(m_wall));
+        m_into.cpu.push_back(cpuNow(m_who) - m_cpu);
+    }
+
+private:
+    Timing& m_into;
+    int m_who;
+    double m_cpu;
+    QElapsedTimer m_wall;
+};
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString figure(const Timing& t)
+{
+    if (t.wall.empty())
+        return QStringLiteral("-");
+    const auto [lo, hi] = std::minmax_element(t.wall.begin(), t.wall.end());
+    return QStringLiteral("%1 s  CPU %2 s  (wall min %3, max %4; %5 runs)")
+        .arg(median(t.wall), 0, 'f', 3)
+        .arg(median(t.cpu), 0, 'f', 3)
+        .arg(*lo, 0, 'f', 3)
+        .arg(*hi, 0, 'f', 3)
+        .arg(t.wall.size());
+}
+
+void line(const char* label, const QString& text)
+{
+    printf("  %-38s %s\n", label, qPrintable(text));
+    fflush(stdout);
+}
+
+struct Planted {
+    QString kind, section, file;
+};
+
+QList<Planted> readPlanted(const QString& dir)
+{
+    QList<Planted> out;
+    QFile f(dir + QStringLiteral("/planted.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QStringList parts = l.split(QLatin1Char('\t'));
+        if (parts.size() == 3)
+            out.append({parts[0], parts[1], parts[2]});
+    }
+    return out;
+}
+
+// How much of what was planted the analysis found: a benchmark of a stub
+// that finds nothing is fast and worthless, so the figures say so.
+void printFindings(AnalysisSession& s, const QList<Planted>& planted)
+{
+    std::map<QString, std::pair<int, int>> byKind; // found, planted
+    int found = 0;
+    for (const Planted& p : planted) {
+        const bool hit = s.FlaggedFiles.contains(CorrectFileName(s, p.file));
+        auto& k = byKind[p.kind];
+        k.second++;
+        if (hit) {
+            k.first++;
+            found++;
+        }
+    }
+    QString kinds;
+    for (const auto& k : byKind)
+        kinds += QStringLiteral("%1 %2/%3, ").arg(k.first).arg(k.second.first).arg(k.second.second);
+    kinds.chop(2);
+    line("files flagged", QString::number(s.FlaggedFiles.count()));
+    line("analysis log lines", QString::number(s.AnalysisLog.count()));
+    line("script lines", QString::number(s.Panes.script.size()));
+    line("planted files flagged", QStringLiteral("%1 of %2").arg(found).arg(planted.size()));
+    line("  by kind", kinds);
+    if (!s.PassErrors.isEmpty())
+        line("passes that failed", s.PassErrors.join(QStringLiteral("; ")));
+}
+
+// Times the real binary with hyperfine when it is installed; returns false
+// when it is not (or fails), so the caller's own loop stands alone.
+bool hyperfine(const QString& cli, const QStringList& cliArgs, int runs, const QString& tmp)
+{
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("hyperfine"));
+    if (exe.isEmpty())
+        return false;
+    auto quote = [](const QString& a) { return QLatin1Char('\'') + a + QLatin1Char('\''); };
+    QString command = quote(cli);
+    for (const QString& a : cliArgs)
+        command += QLatin1Char(' ') + quote(a);
+    const QString json = tmp + QStringLiteral("/hyperfine.json");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(exe, {QStringLiteral("--runs"), QString::number(runs), QStringLiteral("--warmup"), QStringLiteral("1"),
+                  QStringLiteral("--style"), QStringLiteral("none"), QStringLiteral("-N"), QStringLiteral("--export-json"),
+                  json, command});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        return false;
+    QFile f(json);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject r = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("results")).toArray().at(0).toObject();
+    line("qorparse-cli (hyperfine)", QStringLiteral("%1 s  (mean %2 ± %3, min %4, max %5, %6 runs)")
+                                         .arg(r.value(QStringLiteral("median")).toDouble(), 0, 'f', 3)
+                                         .arg(r.value(QStringLiteral("mean")).toDouble(), 0, 'f', 3)
+                                         .arg(r.value(QStringLiteral("stddev")).toDouble(), 0, 'f', 3)
+                                         .arg(r.value(QStringLiteral("min")).toDouble(), 0, 'f', 3)
+                                         .arg(r.value(QStringLiteral("max")).toDouble(), 0, 'f', 3)
+                                         .arg(r.value(QStringLiteral("times")).toArray().size()));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+
+    DataSetOptions o;
+    QString dataDir;
+    QString cli = QStringLiteral(QOR_BENCH_CLI);
+    bool regen = false, timeCli = true;
+    int runs = 5, oracleRecords = 500;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == QLatin1String("--regen")) {
+            regen = true;
+            continue;
+        }
+        if (a == QLatin1String("--no-cli")) {
+            timeCli = false;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            fprintf(stderr, "qorparse-bench: %s needs a value\n%s", qPrintable(a), kUsage);
+            return 2;
+        }
+        const QString v = args.at(++i);
+        bool ok = true;
+        const int n = v.toInt(&ok);
+        ok = ok && n >= 0;
+        if (a == QLatin1String("--data")) {
+            dataDir = v;
+            ok = true;
+        } else if (a == QLatin1String("--cli")) {
+            cli = v;
+            ok = true;
+        } else if (a == QLatin1String("--runs"))
+            runs = std::max(1, n);
+        else if (a == QLatin1String("--oracle-records"))
+            oracleRecords = n;
+        else if (a == QLatin1String("--seed"))
+            o.seed = std::uint64_t(n);
+        else if (a == QLatin1String("--records"))
+            o.records = n;
+        else if (a == QLatin1String("--malware"))
+            o.malware = n;
+        else if (a == QLatin1String("--regex"))
+            o.regex = n;
+        else if (a == QLatin1String("--hashes"))
+            o.hashes = n;
+        else if (a == QLatin1String("--sysfiles"))
+            o.sysfiles = n;
+        else if (a == QLatin1String("--ignore"))
+            o.ignore = n;
+        else if (a == QLatin1String("--cmdline"))
+            o.cmdline = n;
+        else {
+            fprintf(stderr, "qorparse-bench: unknown option %s\n%s", qPrintable(a), kUsage);
+            return 2;
+        }
+        if (!ok) {
+            fprintf(stderr, "qorparse-bench: bad value for %s: %s\n", qPrintable(a), qPrintable(v));
+            return 2;
+        }
+    }
+    o.regex = std::min(o.regex, o.malware);
+    if (dataDir.isEmpty())
+        dataDir = QStringLiteral(QOR_BENCH_DATA_DIR) + QStringLiteral("/seed%1-r%2-m%3-h%4")
+                      .arg(o.seed).arg(o.records).arg(o.malware).arg(o.hashes);
+    dataDir = QDir(dataDir).absolutePath();
+    const QString report = dataDir + QStringLiteral("/report.xml");
+
+    printf("qorparse-bench: %d cores, build %s\n", QThread::idealThreadCount(),
+#ifdef QOR_BENCH_BUILD_TYPE
+           QOR_BENCH_BUILD_TYPE
+#else
+           "?"
+#endif
+    );
+    printf("data set: %s\n", qPrintable(dataDir));
+    printf("  records %d, Malware %d (regexp# %d), HashBase %d, SystemFile %d, IgnoreFiles %d, CmdLineBase %d\n",
+           o.records, o.malware, o.regex, o.hashes, o.sysfiles, o.ignore, o.cmdline);
+    if (!regen && DataSetGenerator::isUpToDate(dataDir, o)) {
+        printf("  reused\n");
+    } else {
+        QElapsedTimer t;
+        t.start();
+        DataSetGenerator gen(o);
+        QString error;
+        if (!gen.writeTo(dataDir, &error)) {
+            fprintf(stderr, "qorparse-bench: %s\n", qPrintable(error));
+            return 1;
+        }
+        printf("  generated in %.2f s (%d records, %d planted)\n", seconds(t), gen.recordCount(),
+               int(gen.planted().size()));
+    }
+    printf("  report.xml %.1f MB\n", double(QFileInfo(report).size()) / 1e6);
+    fflush(stdout);
+    const QList<Planted> planted = readPlanted(dataDir);
+
+    QuietUi ui;
+    Timing formCreate, baseFiles, indexBuild, parse, analysis, whole, binary;
+
+    // Phases, each run on a fresh session.
+    printf("\nphases (median of %d runs):\n", runs);
+    std::unique_ptr<AnalysisSession> last;
+    for (int r = 0; r < runs; ++r) {
+        {
+            // The two halves of start-up separately: reading the bases, and
+            // preparing them for matching.
+            AnalysisSession s(dataDir, &ui);
+            Stopwatch bases(baseFiles);
+            loadRecommendationsIni(s);
+            loadBaseFiles(s);
+            bases.stop();
+            Stopwatch index(indexBuild);
+            MatchIndex built(s);
+            index.stop();
+        }
+        auto s = std::make_unique<AnalysisSession>(dataDir, &ui);
+        Stopwatch start(formCreate);
+        s->FormCreate();
+        start.stop();
+        Stopwatch load(parse);
+        ReadFile(*s, report, 0);
+        load.stop();
+        Stopwatch run(analysis);
+        const RunOutcome outcome = Button1Click(*s);
+        run.stop();
+        if (outcome != RunOutcome::Analysed) {
+            fprintf(stderr, "qorparse-bench: the report was not analysed (refused or advice only)\n");
+            return 1;
+        }
+        last = std::move(s);
+    }
+    line("base loading (FormCreate)", figure(formCreate));
+    line("  reading the bases", figure(baseFiles));
+    line("  MatchIndex build", figure(indexBuild));
+    line("report parsing (ReadFile)", figure(parse));
+    line("analysis (Button1Click)", figure(analysis));
+
+    // The command line's whole work in-process: start-up, loading, the run
+    // and writing every pane and the JSON document.
+    QTemporaryDir tmp;
+    const QStringList cliArgs{QStringLiteral("--app-dir"), dataDir,
+                              QStringLiteral("--json"), tmp.path() + QStringLiteral("/out.json"),
+                              QStringLiteral("--script"), tmp.path() + QStringLiteral("/script.txt"),
+                              QStringLiteral("--findings"), tmp.path() + QStringLiteral("/findings.txt"),
+                              QStringLiteral("--log"), tmp.path() + QStringLiteral("/log.txt"),
+                              report};
+    FILE* devnull = fopen("/dev/null", "w");
+    CliStreams quiet;
+    quiet.out = devnull ? devnull : stdout;
+    quiet.err = devnull ? devnull : stderr;
+    for (int r = 0; r < runs; ++r) {
+        Stopwatch w(whole);
+        const int rc = runQorparseCli(cliArgs, dataDir, quiet);
+        w.stop();
+        if (rc != 0) {
+            fprintf(stderr, "qorparse-bench: the in-process command line ended with %d\n", rc);
+            return 1;
+        }
+    }
+    if (devnull)
+        fclose(devnull);
+    line("whole run, in-process CLI", figure(whole));
+
+    if (timeCli) {
+        if (!QFileInfo(cli).isExecutable()) {
+            line("qorparse-cli end to end", QStringLiteral("not timed: no binary at ") + cli);
+        } else {
+            for (int r = 0; r < runs; ++r) {
+                QProcess p;
+                p.setStandardOutputFile(QProcess::nullDevice());
+                p.setStandardErrorFile(QProcess::nullDevice());
+                Stopwatch b(binary, RUSAGE_CHILDREN);
+                p.start(cli, cliArgs);
+                p.waitForFinished(600000);
+                b.stop();
+                if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+                    fprintf(stderr, "qorparse-bench: %s ended with %d\n", qPrintable(cli), p.exitCode());
+                    return 1;
+                }
+            }
+            line("qorparse-cli end to end", figure(binary));
+            hyperfine(cli, cliArgs, runs, tmp.path());
+        }
+    }
+
+    printf("\nwhat the analysis found:\n");
+    printFindings(*last, planted);
+
+    printf("\nliteral oracle:\n");
+    runOracleTiming(*last, oracleRecords, median(analysis.wall));
+
+    printf("\ntargets (wall clock / CPU):\n");
+    auto verdict = [](bool ok) { return ok ? QStringLiteral("met") : QStringLiteral("MISSED"); };
+    line("whole run median < 1.50 s",
+         QStringLiteral("%1 s: %2 / %3 s: %4")
+             .arg(median(whole.wall), 0, 'f', 3).arg(verdict(median(whole.wall) < kWholeRunTarget))
+             .arg(median(whole.cpu), 0, 'f', 3).arg(verdict(median(whole.cpu) < kWholeRunTarget)));
+    const double budgetWall = median(parse.wall) + median(formCreate.wall);
+    const double budgetCpu = median(parse.cpu) + median(formCreate.cpu);
+    line("analysis <= parsing + base loading",
+         QStringLiteral("%1 vs %2 s: %3 / %4 vs %5 s: %6")
+             .arg(median(analysis.wall), 0, 'f', 3).arg(budgetWall, 0, 'f', 3)
+             .arg(verdict(median(analysis.wall) <= budgetWall))
+             .arg(median(analysis.cpu), 0, 'f', 3).arg(budgetCpu, 0, 'f', 3)
+             .arg(verdict(median(analysis.cpu) <= budgetCpu)));
+    return 0;
+}

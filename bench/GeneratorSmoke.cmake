@@ -1,0 +1,41 @@
+# cmake -DGEN=... -DCLI=... -DWORK=... -P GeneratorSmoke.cmake
+set(args --seed 7 --records 300 --malware 400 --regex 40 --hashes 500 --sysfiles 200
+         --ignore 50 --cmdline 40 --hit-rate 0.1)
+file(REMOVE_RECURSE ${WORK})
+foreach(run a b)
+  execute_process(COMMAND ${GEN} ${args} --out ${WORK}/${run} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "qorparse-gen failed (${rc}): ${out}${err}")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE made RELATIVE ${WORK}/a ${WORK}/a/*)
+list(LENGTH made count)
+if(count LESS 10)
+  message(FATAL_ERROR "qorparse-gen wrote only: ${made}")
+endif()
+foreach(f ${made})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${f} ${WORK}/b/${f} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "the same seed gave a different ${f}")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${CLI} --app-dir ${WORK}/a --json ${WORK}/out.json ${WORK}/a/report.xml
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "qorparse-cli refused the generated report (${rc}): ${out}${err}")
+endif()
+file(READ ${WORK}/out.json json)
+# The header must be accepted as an administrator's console report, and no
+# pass may end on an error over generated data.
+string(FIND "${json}" "Администратор" admin)
+if(admin EQUAL -1)
+  message(FATAL_ERROR "the generated report did not reach the analysis: ${json}")
+endif()
+string(FIND "${json}" "[Error] " passError)
+if(NOT passError EQUAL -1)
+  string(SUBSTRING "${json}" ${passError} 300 context)
+  message(FATAL_ERROR "a pass failed over the generated report: ${context}")
+endif()
+message(STATUS "generator smoke test passed: ${count} files")
