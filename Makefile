@@ -21,8 +21,12 @@ run: build
 	$(BUILD)/qorparse/cli/qorparse-cli --app-dir $(BUILD)/qorparse/data \
 	  --findings /dev/stderr qorparse/data/Samples/infected.xml
 
+# Tests write many small temporary files; a memory-backed folder keeps the
+# file system's flush-on-rename out of the timings.
+TEST_TMP := $(shell [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)
+
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && TMPDIR=$(TEST_TMP) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 gui: build
 	$(BUILD)/qorparse/ui/qorparse

@@ -1,11 +1,11 @@
 #include "qorparse/session/ZipReader.h"
 
+#include "common/AtomicFile.h"
 #include "common/CodePage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -44,8 +44,8 @@ QString extractMember(zip_t* za, zip_uint64_t index, const QString& target)
     if (!zf)
         return QString::fromUtf8(zip_error_strerror(zip_get_error(za)));
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    AtomicFile out(target);
+    if (!out.open()) {
         zip_fclose(zf);
         return out.errorString();
     }
@@ -56,21 +56,21 @@ QString extractMember(zip_t* za, zip_uint64_t index, const QString& target)
         if (n < 0) {
             const QString err = QString::fromUtf8(zip_error_strerror(zip_file_get_error(zf)));
             zip_fclose(zf);
-            out.cancelWriting();
+            out.cancel();
             return err;
         }
         if (n == 0)
             break;
         total += zip_uint64_t(n);
-        if (total > kMaxMemberSize || out.write(buf, n) != n) {
+        if (total > kMaxMemberSize || !out.write(buf, n)) {
             zip_fclose(zf);
-            out.cancelWriting();
+            out.cancel();
             return QStringLiteral("entry too large or not writable");
         }
     }
     // Closing reports a CRC mismatch found at the end of the data.
     if (zip_fclose(zf) != 0) {
-        out.cancelWriting();
+        out.cancel();
         return QStringLiteral("CRC error");
     }
     if (!out.commit())

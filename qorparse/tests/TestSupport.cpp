@@ -3,11 +3,19 @@
 #include "qorparse/session/LogHeader.h"
 #include "qorparse/session/ReportLoader.h"
 
+#include "common/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 
+namespace {
+// Temporary folders need no flush to disk; it only slows the tests down.
+const bool kFastWrites = (AtomicFile::setDurable(false), true);
+} // namespace
+
 TestApp::TestApp()
 {
+    (void)kFastWrites;
     QDir(m_dir.path()).mkpath(QStringLiteral("Base"));
     QDir(m_dir.path()).mkpath(QStringLiteral("Script"));
 }

@@ -42,5 +42,11 @@ public:
     {
         messages.append(caption + QStringLiteral(": ") + text);
     }
+    void progressChanged(int, int maximum) override
+    {
+        if (progressMaxima.isEmpty() || progressMaxima.last() != maximum)
+            progressMaxima.append(maximum);
+    }
     QStringList messages;
+    QList<int> progressMaxima; // each new maximum the bar was sized to
 };
