@@ -1086,6 +1086,9 @@ bool ScriptParser::compatible(const PascalType* target, const Operand& value) co
             return false;
         }
         return !among({TypeKind::Integer, TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Boolean});
+    case TypeKind::Enum:
+        // Integers are left alone: some engines take enumerations as numbers.
+        return !among({TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Boolean, TypeKind::Class, TypeKind::Nil});
     default:
         return true;
     }
