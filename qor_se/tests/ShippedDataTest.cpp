@@ -6,6 +6,10 @@
 
 #include "common/TextFile.h"
 
+#ifdef QORSE_HAVE_CHECK
+#include "qor_se/check/ScriptChecker.h"
+#endif
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
@@ -111,6 +115,30 @@ bool ParseCall(const QString& line, QString& name, int& args)
     return true;
 }
 
+// Lines the analyser writes into scripts and inserts from its menus, as written there.
+QStringList AnalyserCalls()
+{
+    return {
+        "ExecuteAVUpdate;", "ExecuteFile('net.exe', 'stop tcpip /y', 0, 15000, true);", "SearchRootkit(true, true);",
+        "SetQORGuardStatus(True);", " TerminateProcessByName('c:\\x.exe');", " StopService('svc');",
+        " QuarantineFileF('c:\\dir', '*', true, '', 0 ,0);", " QuarantineFile('c:\\x.exe', '');",
+        " DeleteFile('c:\\x', '64');", " DeleteFile('c:\\x', '32');", " DeleteFile('');",
+        " SysFileRecoverFromBackup('%windir%\\system32\\', 'sfcfiles.dll'); // comment",
+        " DeleteFileMask('c:\\dir', '*', true);", " DeleteDirectory('c:\\dir');", " ClearLog;",
+        " RegSearch('HKLM', '', 'esp2a');", " DelBHO('{1}');", " DelCLSID('{1}');",
+        " RegKeyParamDel('HKLM','Software\\Run','x');", " RegKeyParamDel('', '', '');",
+        " RegKeyIntParamWrite('HKCU', 'Software\\Zones\\3\\', '1201', 3);",
+        " RegKeyIntParamWrite('HKLM', 'SYSTEM\\CurrentControlSet\\Services\\x', 'Start', 2);",
+        " RegKeyStrParamWrite('HKLM', 'SOFTWARE\\Winlogon', 'UserInit', GetEnvironmentVariable('WinDir')+'\\system32\\userinit.exe,');",
+        " RegKeyParamWrite('HKEY_LOCAL_MACHINE', 'SYSTEM\\x', 'EventMessageFile', 'REG_EXPAND_SZ', '%SystemRoot%\\System32\\netevent.dll');",
+        " DeleteService('svc');", "BC_ImportALL;", "ExecuteSysClean;", " BC_DeleteSvc('sfc');", "BC_Activate;",
+        " ExecuteRepair(13);", " ExecuteRepair(1);", " ExecuteWizard('SCU', 2, 3, true);",
+        " CreateQurantineArchive(GetQORDirectory + 'quarantine.zip');", "RebootWindows(true);", "RebootWindows(false);",
+        " RegKeyDel('', '');", " TerminateProcessByName('');", " QuarantineFileF('', '*', true, '', 0, 0);",
+        "GetQORDirectory;", "GetEnvironmentVariable('WinDir');",
+    };
+}
+
 } // namespace
 
 TEST(ShippedData, LanguageFilesGiveBackEverySourceText)
@@ -208,26 +236,7 @@ TEST(ShippedData, CatalogueAcceptsTheCallsScriptsAreMadeOf)
 {
     TVSEData data(kBase);
     ASSERT_TRUE(data.LoadCatalogue());
-    // Lines the analyser writes into scripts and inserts from its menus, as written there.
-    const QStringList calls = {
-        "ExecuteAVUpdate;", "ExecuteFile('net.exe', 'stop tcpip /y', 0, 15000, true);", "SearchRootkit(true, true);",
-        "SetQORGuardStatus(True);", " TerminateProcessByName('c:\\x.exe');", " StopService('svc');",
-        " QuarantineFileF('c:\\dir', '*', true, '', 0 ,0);", " QuarantineFile('c:\\x.exe', '');",
-        " DeleteFile('c:\\x', '64');", " DeleteFile('c:\\x', '32');", " DeleteFile('');",
-        " SysFileRecoverFromBackup('%windir%\\system32\\', 'sfcfiles.dll'); // comment",
-        " DeleteFileMask('c:\\dir', '*', true);", " DeleteDirectory('c:\\dir');", " ClearLog;",
-        " RegSearch('HKLM', '', 'esp2a');", " DelBHO('{1}');", " DelCLSID('{1}');",
-        " RegKeyParamDel('HKLM','Software\\Run','x');", " RegKeyParamDel('', '', '');",
-        " RegKeyIntParamWrite('HKCU', 'Software\\Zones\\3\\', '1201', 3);",
-        " RegKeyIntParamWrite('HKLM', 'SYSTEM\\CurrentControlSet\\Services\\x', 'Start', 2);",
-        " RegKeyStrParamWrite('HKLM', 'SOFTWARE\\Winlogon', 'UserInit', GetEnvironmentVariable('WinDir')+'\\system32\\userinit.exe,');",
-        " RegKeyParamWrite('HKEY_LOCAL_MACHINE', 'SYSTEM\\x', 'EventMessageFile', 'REG_EXPAND_SZ', '%SystemRoot%\\System32\\netevent.dll');",
-        " DeleteService('svc');", "BC_ImportALL;", "ExecuteSysClean;", " BC_DeleteSvc('sfc');", "BC_Activate;",
-        " ExecuteRepair(13);", " ExecuteRepair(1);", " ExecuteWizard('SCU', 2, 3, true);",
-        " CreateQurantineArchive(GetQORDirectory + 'quarantine.zip');", "RebootWindows(true);", "RebootWindows(false);",
-        " RegKeyDel('', '');", " TerminateProcessByName('');", " QuarantineFileF('', '*', true, '', 0, 0);",
-        "GetQORDirectory;", "GetEnvironmentVariable('WinDir');",
-    };
+    const QStringList calls = AnalyserCalls();
     QStringList lines = calls;
     // The wizard's lines, whose empty parentheses the check may rightly refuse: only their names count here.
     for (const auto& l : ScriptWizardLines::Lines())
@@ -248,3 +257,20 @@ TEST(ShippedData, CatalogueAcceptsTheCallsScriptsAreMadeOf)
             << line.toStdString() << " against " << c.declaration.toStdString();
     }
 }
+
+#ifdef QORSE_HAVE_CHECK
+TEST(ShippedData, SyntaxCheckAcceptsTheCatalogueAndTheAnalysersCalls)
+{
+    TVSEData data(kBase);
+    ASSERT_TRUE(data.LoadCatalogue());
+    QList<qorcheck::DeclaredCommand> commands;
+    for (const TQORCmdDescr& c : data.commands())
+        commands << qorcheck::DeclaredCommand{c.name, int(c.kind), c.declaration};
+    const qorcheck::ScriptChecker checker(commands);
+    EXPECT_TRUE(checker.declarationProblems().isEmpty()) << checker.declarationProblems().join('\n').toStdString();
+    const QString script = QStringLiteral("begin\r\n") + AnalyserCalls().join(QStringLiteral("\r\n"))
+        + QStringLiteral("\r\nend.\r\n");
+    const qorcheck::CheckResult r = checker.check(script);
+    EXPECT_TRUE(r.ok) << r.position().toStdString() << " " << r.message.toStdString();
+}
+#endif
