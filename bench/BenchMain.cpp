@@ -9,7 +9,10 @@
 #include "qorparse/cli/CliApp.h"
 #include "qorparse/match/MatchIndex.h"
 #include "qorparse/match/PathNormalisation.h"
+#include "qorparse/output/Output.h"
+#include "qorparse/passes/RunOrder.h"
 #include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/LogHeader.h"
 #include "qorparse/session/ReportLoader.h"
 #include "qorparse/session/RunDriver.h"
 
@@ -170,6 +173,28 @@ void printFindings(AnalysisSession& s, const QList<Planted>& planted)
         line("passes that failed", s.PassErrors.join(QStringLiteral("; ")));
 }
 
+// The analysis again, pass by pass as the run driver calls them, so a slow
+// pass shows by name. CPU seconds per pass are added to cpuByPass.
+void timePasses(AnalysisSession& s, std::map<int, std::vector<double>>& cpuByPass)
+{
+    s.ClearList();
+    s.CustomInit();
+    ValueLogs(s);
+    const auto& passes = passesInRunOrder();
+    for (size_t i = 0; i < passes.size(); ++i) {
+        const double c = cpuNow(RUSAGE_SELF);
+        try {
+            passes[i].run(s);
+        } catch (...) {
+            // The driver's own run already reported it.
+        }
+        cpuByPass[int(i)].push_back(cpuNow(RUSAGE_SELF) - c);
+    }
+    const double c = cpuNow(RUSAGE_SELF);
+    OutResult(s);
+    cpuByPass[int(passes.size())].push_back(cpuNow(RUSAGE_SELF) - c);
+}
+
 // Times the real binary with hyperfine when it is installed; returns false
 // when it is not (or fails), so the caller's own loop stands alone.
 bool hyperfine(const QString& cli, const QStringList& cliArgs, int runs, const QString& tmp)
@@ -314,6 +339,7 @@ int main(int argc, char** argv)
     // Phases, each run on a fresh session.
     printf("\nphases (median of %d runs):\n", runs);
     std::unique_ptr<AnalysisSession> last;
+    std::map<int, std::vector<double>> cpuByPass;
     for (int r = 0; r < runs; ++r) {
         {
             // The two halves of start-up separately: reading the bases, and
@@ -341,6 +367,7 @@ int main(int argc, char** argv)
             fprintf(stderr, "qorparse-bench: the report was not analysed (refused or advice only)\n");
             return 1;
         }
+        timePasses(*s, cpuByPass);
         last = std::move(s);
     }
     line("base loading (FormCreate)", figure(formCreate));
@@ -348,6 +375,20 @@ int main(int argc, char** argv)
     line("  MatchIndex build", figure(indexBuild));
     line("report parsing (ReadFile)", figure(parse));
     line("analysis (Button1Click)", figure(analysis));
+    {
+        QString passes;
+        const auto& order = passesInRunOrder();
+        for (const auto& [i, v] : cpuByPass) {
+            const double m = median(v);
+            if (m < 0.0005)
+                continue;
+            passes += QStringLiteral("%1 %2, ")
+                          .arg(i < int(order.size()) ? QLatin1String(order[size_t(i)].name) : QLatin1String("OutResult"))
+                          .arg(m, 0, 'f', 3);
+        }
+        passes.chop(2);
+        line("  CPU s by pass (0.000 left out)", passes);
+    }
 
     // The command line's whole work in-process: start-up, loading, the run
     // and writing every pane and the JSON document.

@@ -25,7 +25,7 @@ QString DataSetOptions::describe() const
     auto line = [&](const char* name, const QString& value) {
         out += QLatin1String(name) + QLatin1Char('=') + value + QLatin1Char('\n');
     };
-    line("generator", QStringLiteral("1"));
+    line("generator", QStringLiteral("3")); // raise whenever the output changes
     line("seed", QString::number(seed));
     line("records", QString::number(records));
     line("malware", QString::number(malware));
@@ -653,6 +653,29 @@ void DataSetGenerator::Builder::addCleanRecords(const QString& section, int coun
             Record* r = record(file);
             r->attrs.append({QStringLiteral("Name"), name});
         } else if (section == QLatin1String("AUTORUN")) {
+            if (out.empty()) {
+                // The Winlogon values every machine has: the bare shell, and
+                // Userinit with its trailing comma.
+                Record shell = makeRecord(section, QStringLiteral("explorer.exe"), QStringLiteral("-1"),
+                                          md5For(winDir + QStringLiteral("explorer.exe")));
+                Record userinit = makeRecord(section, winDir + QStringLiteral("system32\\userinit.exe,"),
+                                             QStringLiteral("-1"),
+                                             md5For(winDir + QStringLiteral("system32\\userinit.exe")));
+                for (Record* r : {&shell, &userinit}) {
+                    r->attrs.append({QStringLiteral("Type"), QStringLiteral("REG")});
+                    r->attrs.append({QStringLiteral("X1"), QStringLiteral("HKEY_LOCAL_MACHINE")});
+                    r->attrs.append({QStringLiteral("X2"),
+                                     QStringLiteral("Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon")});
+                }
+                shell.attrs.append({QStringLiteral("X3"), QStringLiteral("Shell")});
+                userinit.attrs.append({QStringLiteral("X3"), QStringLiteral("Userinit")});
+                out.push_back(shell);
+                if (count > 1) {
+                    out.push_back(userinit);
+                    ++i;
+                }
+                continue;
+            }
             const App& a = anyApp();
             const int kind = rnd.below(100);
             QString file = appPath(a, a.exe);
@@ -967,9 +990,13 @@ void DataSetGenerator::Builder::addPlanted(int count)
             r.attrs.append({QStringLiteral("X2"), QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Run")});
             r.attrs.append({QStringLiteral("X3"), rnd.token(4, 8)});
         }
-        // Files flagged by the first passes lend their MD5 to later copies.
-        const bool early = section == QLatin1String("PROCESS") || section == QLatin1String("DLL");
-        if (shareable && early)
+        // Files flagged by the first passes lend their MD5 to later copies:
+        // every finding of the process pass, and the module pass's malware
+        // base findings (its system file and PID findings keep theirs).
+        const bool baseKind = kind == QLatin1String("malware") || kind == QLatin1String("folder")
+            || kind == QLatin1String("folder-below") || kind == QLatin1String("regexp");
+        if (shareable
+            && (section == QLatin1String("PROCESS") || (section == QLatin1String("DLL") && baseKind)))
             flaggedMd5s.append(md5);
         plant(kind, section, r, file);
     }
@@ -978,7 +1005,10 @@ void DataSetGenerator::Builder::addPlanted(int count)
 QString DataSetGenerator::Builder::noiseRegex()
 {
     const QString tok = rnd.token(5, 9);
-    switch (rnd.below(9)) {
+    // A few patterns (3 in 100) with no literal to anchor them, as real
+    // bases have; every other one names something of its own.
+    const int kind = rnd.chance(0.03) ? 8 : rnd.below(8);
+    switch (kind) {
     case 0: return QStringLiteral("\\\\") + tok + QStringLiteral("[0-9]{1,4}\\.exe$");
     case 1: return QStringLiteral("^c:\\\\windows\\\\") + tok + QStringLiteral("\\\\.*\\.(exe|dll)$");
     case 2: return QStringLiteral("\\\\appdata\\\\roaming\\\\") + tok + QStringLiteral("[a-z0-9]{2,6}\\\\[a-z]+\\.exe");
@@ -988,7 +1018,6 @@ QString DataSetGenerator::Builder::noiseRegex()
     case 6: return QStringLiteral("\\\\application data\\\\") + tok + QStringLiteral("\\\\[^\\\\]+\\.exe$");
     case 7: return QStringLiteral("\\\\") + tok + QStringLiteral("\\\\(bin|data|cache)\\\\.+\\.(exe|scr)");
     default:
-        // A few patterns with no literal to anchor them, as real bases have.
         switch (rnd.below(4)) {
         case 0: return QStringLiteral("\\\\[a-f0-9]{32}\\.(exe|dll)$");
         case 1: return QStringLiteral("\\\\~[0-9a-f]{12,16}\\.exe$");

@@ -50,35 +50,56 @@ struct Matchers {
     bool (*systemFile)(AnalysisSession&, const QString&, const QString&, const QString&, int);
 };
 
-// Every list matcher a pass may ask of a record, whatever the answers.
-// Returns wall and CPU seconds for the whole sample.
-std::pair<double, double> timeSample(AnalysisSession& s, const std::vector<Sample>& sample, const Matchers& m,
-                                     int* hits)
+const char* const kMatcherNames[] = {"bSearchIgnoreFile", "bSearchMalware", "bSearchOnCmdLine", "bSearchSystemFile"};
+
+struct MatcherTimes {
+    double wall[4] = {};
+    double cpu[4] = {};
+    int calls[4] = {};
+    int hits[4] = {};
+    double totalWall() const { return wall[0] + wall[1] + wall[2] + wall[3]; }
+    double totalCpu() const { return cpu[0] + cpu[1] + cpu[2] + cpu[3]; }
+};
+
+// Every list matcher a pass may ask of a record, whatever the answers; one
+// loop per matcher, so a clock read per call does not blur the fast ones.
+MatcherTimes timeSample(AnalysisSession& s, const std::vector<Sample>& sample, const Matchers& m)
 {
-    QString current;
-    QElapsedTimer t;
-    const double cpu0 = cpuSeconds();
-    t.start();
-    for (const Sample& r : sample) {
-        if (r.section != current) {
-            current = r.section;
-            s.CurrentSection = r.section;
-            s.CurrentSectionNode = s.RootNode.findChild(r.section);
+    MatcherTimes out;
+    for (int which = 0; which < 4; ++which) {
+        QString current;
+        QElapsedTimer t;
+        const double cpu0 = cpuSeconds();
+        t.start();
+        for (const Sample& r : sample) {
+            if (r.section != current) {
+                current = r.section;
+                s.CurrentSection = r.section;
+                s.CurrentSectionNode = s.RootNode.findChild(r.section);
+            }
+            bool hit = false;
+            switch (which) {
+            case 0: hit = !m.ignore(s, r.file); break;
+            case 1: hit = m.malware(s, r.file); break;
+            case 2:
+                if (r.cmdLine.isEmpty())
+                    continue;
+                hit = m.cmdLine(s, r.file, r.cmdLine, r.section == QLatin1String("TaskScheduler")
+                                                         ? QStringLiteral("TASKSHEDULER")
+                                                         : QStringLiteral("PROCESS"));
+                break;
+            default:
+                if (r.kind.isEmpty())
+                    continue;
+                hit = m.systemFile(s, r.file, QString(), r.kind, r.index);
+            }
+            out.calls[which]++;
+            out.hits[which] += hit ? 1 : 0;
         }
-        int h = 0;
-        h += m.ignore(s, r.file) ? 0 : 1;
-        h += m.malware(s, r.file) ? 1 : 0;
-        if (!r.cmdLine.isEmpty())
-            h += m.cmdLine(s, r.file, r.cmdLine, r.section == QLatin1String("TaskScheduler")
-                                                     ? QStringLiteral("TASKSHEDULER")
-                                                     : QStringLiteral("PROCESS"))
-                ? 1
-                : 0;
-        if (!r.kind.isEmpty())
-            h += m.systemFile(s, r.file, QString(), r.kind, r.index) ? 1 : 0;
-        *hits += h;
+        out.wall[which] = double(t.nsecsElapsed()) / 1e9;
+        out.cpu[which] = cpuSeconds() - cpu0;
     }
-    return {double(t.nsecsElapsed()) / 1e9, cpuSeconds() - cpu0};
+    return out;
 }
 
 } // namespace
@@ -119,9 +140,8 @@ void runOracleTiming(AnalysisSession& s, int records, double fastSeconds)
     // The matchers write log lines and folders; keep the analysed run's lists.
     const StringList log = s.AnalysisLog, folders = s.FoldersToDelete, writes = s.RegIntParamWrites,
                      dates = s.SystemFileDateMismatch, copyright = s.NoCopyrightFiles;
-    int literalHits = 0, fastHits = 0;
-    const auto lit = timeSample(s, sample, literalMatchers, &literalHits);
-    const auto fast = timeSample(s, sample, fastMatchers, &fastHits);
+    const MatcherTimes lit = timeSample(s, sample, literalMatchers);
+    const MatcherTimes fast = timeSample(s, sample, fastMatchers);
     s.AnalysisLog = log;
     s.FoldersToDelete = folders;
     s.RegIntParamWrites = writes;
@@ -130,16 +150,23 @@ void runOracleTiming(AnalysisSession& s, int records, double fastSeconds)
 
     const double n = double(sample.size());
     const double scale = double(all.size()) / n;
-    printf("  sample: %zu of %zu examined records (every %zu-th), all list matchers per record\n", sample.size(),
+    printf("  sample: %zu of %zu examined records (every %zu-th), every list matcher on each\n", sample.size(),
            all.size(), step);
+    printf("  %-20s %6s %12s %12s %12s %9s\n", "CPU ms per call", "calls", "literal", "indexed", "speed-up", "hits");
+    for (int i = 0; i < 4; ++i) {
+        const int c = std::max(1, lit.calls[i]);
+        printf("  %-20s %6d %12.4f %12.4f %11.1fx %4d/%-4d\n", kMatcherNames[i], lit.calls[i], lit.cpu[i] / c * 1e3,
+               fast.cpu[i] / c * 1e3, fast.cpu[i] > 0 ? lit.cpu[i] / fast.cpu[i] : 0.0, lit.hits[i], fast.hits[i]);
+    }
     printf("  %-38s %.3f ms/record (CPU %.3f) -> %.2f s for the whole report (CPU %.2f)\n", "literal matchers",
-           lit.first / n * 1e3, lit.second / n * 1e3, lit.first * scale, lit.second * scale);
+           lit.totalWall() / n * 1e3, lit.totalCpu() / n * 1e3, lit.totalWall() * scale, lit.totalCpu() * scale);
     printf("  %-38s %.3f ms/record (CPU %.3f) -> %.2f s for the whole report (CPU %.2f)\n", "indexed matchers",
-           fast.first / n * 1e3, fast.second / n * 1e3, fast.first * scale, fast.second * scale);
-    printf("  %-38s %.1fx (CPU %.1fx); whole indexed analysis measured: %.3f s\n", "speed-up",
-           fast.first > 0 ? lit.first / fast.first : 0.0, fast.second > 0 ? lit.second / fast.second : 0.0,
-           fastSeconds);
-    if (literalHits != fastHits)
-        printf("  NOTE: the two gave different numbers of hits on the sample (%d literal, %d indexed)\n",
-               literalHits, fastHits);
+           fast.totalWall() / n * 1e3, fast.totalCpu() / n * 1e3, fast.totalWall() * scale, fast.totalCpu() * scale);
+    printf("  %-38s %.1fx (CPU %.1fx); the whole indexed analysis took %.3f s\n", "speed-up",
+           fast.totalWall() > 0 ? lit.totalWall() / fast.totalWall() : 0.0,
+           fast.totalCpu() > 0 ? lit.totalCpu() / fast.totalCpu() : 0.0, fastSeconds);
+    for (int i = 0; i < 4; ++i)
+        if (lit.hits[i] != fast.hits[i])
+            printf("  NOTE: %s answered differently on the sample (%d literal hits, %d indexed)\n", kMatcherNames[i],
+                   lit.hits[i], fast.hits[i]);
 }
