@@ -8,6 +8,8 @@
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/PassError.h"
 
+#include <QHash>
+
 namespace {
 
 bool hasMarker(const QString& entry, const char* lower, const char* upper)
@@ -17,7 +19,13 @@ bool hasMarker(const QString& entry, const char* lower, const char* upper)
 
 bool lineRegexFinds(const char* baseFile, int index, const QString& pattern, const QString& lowerText)
 {
-    const CompiledPattern p = compilePattern(pattern);
+    // Compiling is what makes the walk slow; a pattern compiles the same
+    // every time, so keeping it changes nothing else.
+    static QHash<QString, CompiledPattern> compiled;
+    auto it = compiled.find(pattern);
+    if (it == compiled.end())
+        it = compiled.insert(pattern, compilePattern(pattern));
+    const CompiledPattern& p = *it;
     if (!p.regex)
         throw PassError(baseLineReason(baseFile, index, p.error));
     return searchAnsi(*p.regex, toAnsi(lowerText), baseLineReason(baseFile, index, QStringLiteral("pattern")));
