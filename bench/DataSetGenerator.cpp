@@ -25,7 +25,7 @@ QString DataSetOptions::describe() const
     auto line = [&](const char* name, const QString& value) {
         out += QLatin1String(name) + QLatin1Char('=') + value + QLatin1Char('\n');
     };
-    line("generator", QStringLiteral("3")); // raise whenever the output changes
+    line("generator", QStringLiteral("5")); // raise whenever the output changes
     line("seed", QString::number(seed));
     line("records", QString::number(records));
     line("malware", QString::number(malware));
@@ -909,14 +909,17 @@ void DataSetGenerator::Builder::addPlanted(int count)
             file = (rnd.chance(0.5) ? appDataLocal : programData) + QLatin1Char('\\') + rnd.token(5, 8)
                 + QLatin1Char('\\') + name;
         } else if (kind == QLatin1String("cmdline")) {
+            // A miner started under a harmless-looking name: only its
+            // command line gives it away.
             section = QStringLiteral("PROCESS");
-            file = winDir + QStringLiteral("system32\\rundll32.exe");
-            const QString frag = rnd.token(5, 8) + QStringLiteral(".dll,") + rnd.token(4, 8);
-            plantCmdProcess.append(randomCase(frag));
+            file = plantLocation(false) + QLatin1Char('\\') + rnd.token(5, 8) + QStringLiteral(".exe");
+            const QString pool = rnd.token(5, 8);
+            plantCmdProcess.append(randomCase(QStringLiteral("-o stratum+tcp://") + pool + QLatin1Char('.')));
             Record r = makeRecord(section, file, QStringLiteral("-1"), md5);
             for (auto& a : r.attrs)
                 if (a.first == QLatin1String("CmdLine"))
-                    a.second = QStringLiteral("rundll32.exe ") + tempDir + QLatin1Char('\\') + frag;
+                    a.second = QLatin1Char('"') + file + QStringLiteral("\" -o stratum+tcp://") + pool
+                        + QStringLiteral(".example:3333 -u worker -p x");
             --cmdProcessLeft;
             plant(kind, section, r, file);
             flaggedMd5s.append(md5);
@@ -1094,6 +1097,10 @@ QStringList DataSetGenerator::Builder::systemFileBase()
     // Lines of no known form are ignored by the matcher; hand-edited bases have a few.
     lines.append(QStringLiteral("drivers\\etc\\hosts"));
     lines.removeDuplicates();
+    // Up to the wanted size with files no record names.
+    while (lines.size() < o.sysfiles)
+        lines.append(QStringLiteral("system32\\") + uniqueName(QStringLiteral("wx") + rnd.token(4, 8)
+                                                                 + QStringLiteral(".dll")));
     return lines;
 }
 

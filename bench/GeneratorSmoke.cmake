@@ -21,6 +21,23 @@ foreach(f ${made})
   endif()
 endforeach()
 
+# Each base has the size asked for (a line ends in CR LF).
+foreach(check "Malware.txt;400" "HashBase.txt;500" "SystemFile.txt;200" "IgnoreFiles.txt;50" "CmdLineBase.txt;40")
+  list(GET check 0 name)
+  list(GET check 1 want)
+  file(READ ${WORK}/a/Base/${name} text)
+  string(REGEX MATCHALL "\n" ends "${text}")
+  list(LENGTH ends lines)
+  if(NOT lines EQUAL want)
+    message(FATAL_ERROR "Base/${name} has ${lines} lines, not ${want}")
+  endif()
+endforeach()
+file(STRINGS ${WORK}/a/Base/Malware.txt patterns REGEX "^(regexp|REGEXP)#")
+list(LENGTH patterns patternCount)
+if(NOT patternCount EQUAL 40)
+  message(FATAL_ERROR "Base/Malware.txt has ${patternCount} regexp# lines, not 40")
+endif()
+
 execute_process(COMMAND ${CLI} --app-dir ${WORK}/a --json ${WORK}/out.json ${WORK}/a/report.xml
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
