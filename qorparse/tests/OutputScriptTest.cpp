@@ -3,6 +3,8 @@
 #include "qorparse/output/Output.h"
 #include "qorparse/output/OutputTexts.h"
 #include "qorparse/output/ScriptSnippet.h"
+#include "qorparse/session/ReportLoader.h"
+#include "qorparse/session/RunDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -452,4 +454,20 @@ TEST(ScriptSnippet, ShippedSnippetsFitTheirLayouts)
             EXPECT_NE(l.trimmed().toLower(), "end.");
         }
     }
+}
+
+TEST(OutputRun, APassEndingOnAnErrorMarksTheWholeRunIncomplete)
+{
+    TestApp app;
+    auto s = app.session();
+    ReadFile(*s, QStringLiteral(QOR_TEST_DATA_DIR "/process-unreadable-create-date.xml"), 0);
+    Button1Click(*s);
+    ASSERT_EQ(s->PassErrors.size(), 1);
+    EXPECT_TRUE(s->PassErrors[0].startsWith("SearchProcces: "));
+    const QString warning = OutputTexts::incompleteAnalysisWarning(s->PassErrors);
+    EXPECT_EQ(s->Panes.script, QStringList{warning});
+    ASSERT_FALSE(s->Panes.findings.isEmpty());
+    EXPECT_EQ(s->Panes.findings[0].text, warning);
+    EXPECT_EQ(s->Panes.findings[0].color, PaneColor::Red);
+    EXPECT_TRUE(s->Panes.log.contains("[Error] " + s->PassErrors[0]));
 }
