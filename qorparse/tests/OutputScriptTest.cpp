@@ -460,7 +460,7 @@ TEST(OutputRun, APassEndingOnAnErrorMarksTheWholeRunIncomplete)
 {
     TestApp app;
     auto s = app.session();
-    ReadFile(*s, QStringLiteral(QOR_TEST_DATA_DIR "/process-unreadable-create-date.xml"), 0);
+    ReadFile(*s, QStringLiteral(QOR_TEST_DATA_DIR "/pass-errors/process-unreadable-create-date.xml"), 0);
     Button1Click(*s);
     ASSERT_EQ(s->PassErrors.size(), 1);
     EXPECT_TRUE(s->PassErrors[0].startsWith("SearchProcces: "));
