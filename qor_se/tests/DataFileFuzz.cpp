@@ -5,7 +5,9 @@
 //      inflater sees hostile data),
 //   2: the input is a plain body for both record readers, compressed and
 //      sealed, with the record count from the next four bytes,
-//   3: the input is a decoded body given straight to the record readers.
+//   3: the input is a decoded body given straight to the record readers,
+//   4: the input is a text to expand with a language whose texts refer to
+//      each other, cycles included.
 #include "qor_se/catalogue/TVSEData.h"
 #include "qor_se/i18n/DataFile.h"
 #include "qor_se/i18n/TTranslate.h"
@@ -51,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
     case 0:
         LoadBoth(rest);
         break;
@@ -67,6 +69,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray body = rest.mid(4);
         LoadBoth(DataFile::EncodeDataFile(body, DataFile::kKindLanguage, o));
         LoadBoth(DataFile::EncodeDataFile(body, DataFile::kKindCatalogue, o));
+        break;
+    }
+    case 4: {
+        static TTranslate* translator = [] {
+            auto* t = new TTranslate(QStringLiteral("."));
+            QByteArray body;
+            TTranslate::WriteLanguageRecords({{1, QStringLiteral("a$QOR0002")}, {2, QStringLiteral("$QOR0001b$QOR0003")},
+                                              {3, QStringLiteral("$QO")}, {4, QStringLiteral("R0004$QOR0004")}},
+                                             body);
+            DataFile::EncodeOptions o;
+            o.recordCount = 4;
+            t->LoadLanguageData(DataFile::EncodeDataFile(body, DataFile::kKindLanguage, o), QStringLiteral("lang_F.qor"));
+            return t;
+        }();
+        translator->Translate(QString::fromLatin1(rest));
         break;
     }
     default: {
@@ -87,12 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 extern "C" size_t QorFuzzSeedCount()
 {
-    return 4;
+    return 5;
 }
 
 extern "C" const char* QorFuzzSeed(size_t i, size_t* len)
 {
-    static QByteArray seeds[4];
+    static QByteArray seeds[5];
     if (seeds[0].isEmpty()) {
         seeds[0] = QByteArray(1, '\0') + SeedImage(DataFile::kKindLanguage);
         seeds[1] = QByteArray(1, '\0') + SeedImage(DataFile::kKindCatalogue);
@@ -100,6 +117,7 @@ extern "C" const char* QorFuzzSeed(size_t i, size_t* len)
         TTranslate::WriteLanguageRecords({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, body);
         seeds[2] = QByteArray(1, '\2') + QByteArray("\x02\x00\x00\x00", 4) + body;
         seeds[3] = QByteArray(1, '\3') + QByteArray("\x02\x00\x00\x00", 4) + body;
+        seeds[4] = QByteArray("\4$QOR0001 $QOR0004 $QOR0003R0002 $QOR12 $QOR");
     }
     *len = size_t(seeds[i].size());
     return seeds[i].constData();
