@@ -1,5 +1,171 @@
+// What the XML sections do not say: the warnings QOR writes only into its HTM
+// page, and the name-resolution answers of its network diagnostics.
+//
+// The HTM page is scanned line by line for a fixed set of warning texts, in
+// Russian or English as QOR writes them; a line may meet several tests and is
+// passed on as it stands, markup included. Each line is visited once, so a
+// page of tens of thousands of lines costs one pass over its text.
+//
+// Network diagnostics: the expected-DNS base holds one pattern per record, by
+// position; an answer that does not fit its pattern is listed for the
+// consultant.
 #include "qorparse/passes/Passes.h"
+#include "qorparse/match/ListMatchers.h"
+#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/PassError.h"
 
-void PrepareLogHTM(AnalysisSession&) {}
-void SearchNetDiag(AnalysisSession&) {}
+#include <libxml/tree.h>
+
+namespace {
+
+// The warning texts, as QOR writes them.
+const QString kQorModifiedRu = QStringLiteral(">>>> Опасно - файл qor.exe изменен");
+const QString kQorModifiedEn = QStringLiteral(">>>> Danger - the qor.exe file has been modified");
+const QString kTaskManagerRu = QStringLiteral("Обратите внимание - нестандартный диспетчер задач");
+const QString kRestoreOffRu = QStringLiteral("Восстановление системы: Отключено");
+const QString kRestoreOffEn = QStringLiteral("System Restore: Disabled");
+const QString kMaskingRu = QStringLiteral("Подозрение на маскировку ключа реестра службы\\драйвера");
+const QString kMaskingEn = QStringLiteral("Suspicion for service/driver reg key masking");
+const QString kMonitorRu = QStringLiteral("Поиск маскировки процессов и драйверов завершен");
+const QString kMonitorEn = QStringLiteral("Searching for masking processes and drivers - complete");
+const QString kImagePathRu = QStringLiteral("Нестандартный ключ реестра для системной службы");
+const QString kImagePathEn = QStringLiteral("Non-standard registry key for system service");
+const QString kHostsMovedRu = QStringLiteral("Внимание - файл Hosts перемещен и находится в папке");
+const QString kDebuggerRu = QStringLiteral("Опасно - отладчик процесса");
+const QString kSystemDebuggerRu = QStringLiteral("Обнаружен отладчик системного процесса");
+const QString kDebuggerEn = QStringLiteral("Danger - process debugger");
+const QString kSystemDebuggerEn = QStringLiteral("System process debugger detected");
+const QString kLspErrorsRu = QStringLiteral("Внимание ! Обнаружены ошибки в LSP");
+
+const QString kHostsPathKey = QStringLiteral(
+    "'HKEY_LOCAL_MACHINE', 'SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters', 'DataBasePath', "
+    "'REG_EXPAND_SZ', ");
+
+void addOnce(StringList& list, const QString& line)
+{
+    if (!list.contains(line))
+        list.add(line);
+}
+
+void bootModeAdvice(AnalysisSession& s)
+{
+    if (s.BootMode == QLatin1String("0"))
+        return;
+    if (s.BootMode == QLatin1String("1"))
+        s.Recommendations.add(QStringLiteral("Система загружена в режиме защиты от сбоев (SafeMode)"));
+    else if (s.BootMode == QLatin1String("2"))
+        s.Recommendations.add(
+            QStringLiteral("Система загружена в режиме защиты от сбоев с поддержкой сети (SafeMode)"));
+    else
+        s.Recommendations.add(QStringLiteral("Режим неопознан..."));
+}
+
+void examineHtmLine(AnalysisSession& s, const QString& line)
+{
+    if (line.contains(kQorModifiedRu) || line.contains(kQorModifiedEn))
+        s.Recommendations.add(line + QLatin1Char('\n') + s.FileInfectionText);
+    if (line.contains(kTaskManagerRu))
+        s.Recommendations.add(line);
+    if (line.contains(kRestoreOffRu) || line.contains(kRestoreOffEn))
+        s.Recommendations.add(line);
+    if (line.contains(kMaskingRu) || line.contains(kMaskingEn)) {
+        s.MaskingFindings.add(line);
+        // An empty advice text from the INI file would only add a blank line.
+        if (!s.KidoInfectionText.isEmpty())
+            addOnce(s.MaskingFindings, s.KidoInfectionText);
+    }
+    if (line.contains(kMonitorRu) || line.contains(kMonitorEn))
+        s.Recommendations.add(QStringLiteral("Включён QORPM"));
+    if (line.contains(kImagePathRu) || line.contains(kImagePathEn))
+        s.ImagePathFindings.add(line);
+    if (line.contains(kHostsMovedRu))
+        s.RegParamWrites.add(kHostsPathKey
+                             + (s.IsWow64 ? QStringLiteral("'%SystemRoot%\\SysWOW64\\drivers\\etc'")
+                                          : QStringLiteral("'%SystemRoot%\\System32\\drivers\\etc'")));
+    const bool processDebugger = line.contains(kDebuggerRu) || line.contains(kDebuggerEn);
+    if (processDebugger || line.contains(kSystemDebuggerRu) || line.contains(kSystemDebuggerEn)) {
+        if (processDebugger)
+            s.DebuggerFindings.add(line);
+        addOnce(s.RepairCommands, QStringLiteral(" ExecuteRepair(09)"));
+    }
+    if (line.contains(kLspErrorsRu) && !s.IsServerOs)
+        addOnce(s.RepairCommands, QStringLiteral(" ExecuteRepair(14)"));
+}
+
+XmlNode firstElementChild(const XmlNode& node)
+{
+    const int count = node.childCount();
+    for (int i = 0; i < count; ++i) {
+        const XmlNode c = node.child(i);
+        if (c.raw() && c.raw()->type == XML_ELEMENT_NODE)
+            return c;
+    }
+    return XmlNode();
+}
+
+} // namespace
+
+void PrepareLogHTM(AnalysisSession& s)
+{
+    const StringList& lines = s.HtmLogLines;
+    s.setProgress(0, lines.count());
+
+    // Looked for line by line: the marker holds no line break, so this is the
+    // same as searching the joined page, without building it.
+    s.PrivateBuild = false;
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String("private build"))) {
+            s.PrivateBuild = true;
+            break;
+        }
+    }
+    s.SetStatusPanel(3, (s.PrivateBuild ? QStringLiteral("Полиморфная QOR ") : QStringLiteral("Стандартная QOR "))
+                            + s.LogVersion);
+
+    bootModeAdvice(s);
+
+    for (const QString& line : lines) {
+        examineHtmLine(s, line);
+        s.progressStep();
+    }
+}
+
+void SearchNetDiag(AnalysisSession& s)
+{
+    s.CurrentSection = QStringLiteral("NET_DIAG");
+    s.CurrentSectionNode = s.RootNode.isNull() ? XmlNode() : s.RootNode.findChild(s.CurrentSection);
+    if (s.CurrentSectionNode.isNull())
+        return;
+    const XmlNode records = firstElementChild(s.CurrentSectionNode);
+    if (records.isNull())
+        return;
+    // Without the expected-DNS base there is nothing to judge the answers by.
+    if (s.LegalDnsBase.isEmpty())
+        return;
+
+    const int count = records.childCount();
+    for (int i = 0; i < count; ++i) {
+        const XmlNode record = records.child(i);
+        if (!record.usable("Name"))
+            continue;
+        const QString name = record.text("Name");
+        const std::optional<QString> ip = record.attribute("IP");
+        const std::optional<QString> pingInfo = record.attribute("PingInfo");
+        if (!ip || !pingInfo)
+            throw PassError(QStringLiteral("record %1 (%2) lacks %3").arg(i + 1).arg(name,
+                                                                                   !ip ? QStringLiteral("IP")
+                                                                                       : QStringLiteral("PingInfo")));
+        s.PingInfoLines.clear();
+        s.PingInfoLines.append(splitDelimited(*pingInfo, QStringLiteral(", ")));
+        const QString answer = s.PingInfoLines.count() == 3 ? s.PingInfoLines.at(2) : *pingInfo;
+
+        // The base is read by position: a record past its end cannot be judged,
+        // and the ones after it are not looked at either.
+        if (i >= s.LegalDnsBase.count())
+            throw PassError(QStringLiteral("LegalDNS.txt has no line for record %1 (%2)").arg(i + 1).arg(name));
+        if (!bSearchRegExp(answer, s.LegalDnsBase.at(i)))
+            s.DnsInfo.add(QStringLiteral("Проверьте IP/DNS[") + name + QStringLiteral("] >> ") + answer);
+    }
+}
