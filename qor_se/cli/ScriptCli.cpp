@@ -176,6 +176,8 @@ int RunPack(const QStringList& args, QTextStream& err)
     if (image.isEmpty()) {
         for (const QString& e : errors)
             err << o.positional[1] << ": " << e << '\n';
+        if (errors.isEmpty())
+            err << o.positional[1] << ": cannot be packed\n";
         return kNotFound;
     }
     const QFileInfo target(o.positional[2]);
