@@ -153,10 +153,10 @@ void SearchPrintExt(AnalysisSession& s)
         }
         s.progressStep();
     }
-    // The files are flagged; their registry entries are not, and the run must
-    // not read as complete.
+    // The files are flagged but their registry entries go unsearched, so the
+    // run must not read as complete.
     if (!unhandled.isEmpty())
-        throw PassError(QStringLiteral("the registry entries of print monitor %1 are not removed: %2")
+        throw PassError(QStringLiteral("print monitor %1 is not searched for in the registry: %2")
                             .arg(unhandled.join(QStringLiteral(", ")),
                                  snippetReady ? QStringLiteral("the monitor has no name")
                                               : QStringLiteral("Script\\CleanMonitorProvider.txt is "
