@@ -118,8 +118,7 @@ TokenKind keywordKind(QStringView identifier)
 }
 
 Lexer::Lexer(const QString& source)
-    : m_source(source)
-    , m_text(source.constData())
+    : m_text(source.constData())
     , m_size(int(source.size()))
 {
     // A byte-order mark that survived decoding is no part of the text.

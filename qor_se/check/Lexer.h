@@ -29,8 +29,7 @@ private:
     Token lexString(int start);
     Token lexIdentifier(int start);
 
-    const QString& m_source;
-    const QChar* m_text;
+    const QChar* m_text; // the caller's text, which outlives the lexer
     int m_size;
     int m_pos = 0;
     int m_line = 1;
