@@ -183,7 +183,7 @@ TEST(FpcOracle, AgreesOnEveryFixtureWhereTheLanguagesAgree)
         jobs.push_back(job);
     }
     // One compiler run takes a good fraction of a second; run a few at once.
-    const size_t width = size_t(std::max(2, QThread::idealThreadCount()));
+    const size_t width = size_t(std::max(4, 2 * QThread::idealThreadCount()));
     for (size_t first = 0; first < jobs.size(); first += width) {
         std::vector<std::unique_ptr<QProcess>> running;
         for (size_t i = first; i < std::min(jobs.size(), first + width); ++i)
