@@ -74,16 +74,19 @@ TEST(ScriptCli, PackUnpackAndDamagedFiles)
     ASSERT_EQ(Cli({"pack", "catalogue", kSource + "/vse_ru.txt", base + "/vse_ru.qor"}).rc, 0);
     EXPECT_EQ(Cli({"translate", "--base", base, "--lang", "EN", "$QOR1248"}).out, "QOR Script Editor\n");
 
-    const CliRun unpacked = Cli({"unpack", "catalogue", base + "/vse_ru.qor"});
-    ASSERT_EQ(unpacked.rc, 0) << unpacked.err.toStdString();
-    QFile again(dir.filePath("again.txt"));
-    ASSERT_TRUE(again.open(QIODevice::WriteOnly));
-    again.write(unpacked.out.toUtf8());
-    again.close();
-    ASSERT_EQ(Cli({"pack", "catalogue", again.fileName(), dir.filePath("again.qor")}).rc, 0);
-    QFile a(base + "/vse_ru.qor"), b(dir.filePath("again.qor"));
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), b.readAll()) << "unpacking and packing again gives the same file";
+    for (const QString kind : {"catalogue", "lang"}) {
+        const QString packed = base + (kind == "lang" ? "/lang_EN.qor" : "/vse_ru.qor");
+        const CliRun unpacked = Cli({"unpack", kind, packed});
+        ASSERT_EQ(unpacked.rc, 0) << unpacked.err.toStdString();
+        QFile again(dir.filePath(kind + ".txt"));
+        ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+        again.write(unpacked.out.toUtf8());
+        again.close();
+        ASSERT_EQ(Cli({"pack", kind, again.fileName(), dir.filePath(kind + ".qor")}).rc, 0);
+        QFile a(packed), b(dir.filePath(kind + ".qor"));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll()) << "unpacking and packing again gives the same " << kind.toStdString();
+    }
 
     QFile bad(dir.filePath("bad.txt"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
