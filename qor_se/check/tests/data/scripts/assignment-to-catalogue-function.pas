@@ -1,4 +1,4 @@
 { expect: ERROR 3:3 Left side cannot be assigned to }
 begin
-  GetAVZDirectory := 'c:\avz\';
+  GetQORDirectory := 'c:\avz\';
 end.

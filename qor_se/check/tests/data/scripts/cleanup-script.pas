@@ -1,6 +1,6 @@
 { expect: OK }
 begin
- SearchRootkit(true, true); SetAVZGuardStatus(true);
+ SearchRootkit(true, true); SetQORGuardStatus(true);
  QuarantineFile('c:\windows\system32\evil.exe','');
  QuarantineFile('c:\program files\bad tool\bad.dll','');
  TerminateProcessByName('c:\windows\system32\evil.exe');

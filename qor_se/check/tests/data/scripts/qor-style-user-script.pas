@@ -20,7 +20,7 @@ begin
   Folder := GetSystemDisk + '\Users\Public\';
   Mask := '*.exe';
   SearchRootkit(true, true);
-  SetAVZGuardStatus(true);
+  SetQORGuardStatus(true);
   FS := TFileSearch.Create(nil);
   try
     if FS.FindFirst(Folder + Mask) then

@@ -40,6 +40,6 @@ begin
     AddToLog('Temporary files: ' + IntToStr(Total));
   for i := Found.Count - 1 downto 0 do
     Found.Strings[i] := UpperCase(Found[i]);
-  Found.SaveToFile(GetAVZDirectory + 'found.txt');
+  Found.SaveToFile(GetQORDirectory + 'found.txt');
   Found.Free;
 end.
