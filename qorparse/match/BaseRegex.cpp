@@ -22,13 +22,15 @@ CompiledPattern compilePattern(const QString& pattern)
     return out;
 }
 
-bool searchAnsi(const boost::regex& regex, const QByteArray& text, const QString& where)
+bool searchAnsi(const boost::regex& regex, const QByteArray& text, const char* baseFile, int index)
 {
     try {
         return boost::regex_search(text.constData(), text.constData() + text.size(), regex);
     } catch (const std::exception& e) {
-        throw PassError(where + QStringLiteral(": regular expression search failed: ")
-                        + QString::fromLocal8Bit(e.what()));
+        const QString what = QStringLiteral("regular expression search failed: ") + QString::fromLocal8Bit(e.what());
+        if (baseFile)
+            throw PassError(baseLineReason(baseFile, index, what));
+        throw PassError(QStringLiteral("'") + decodeCodePage(QByteArray::fromStdString(regex.str()), CodePage::Cp1251) + QStringLiteral("': ") + what);
     }
 }
 

@@ -20,8 +20,9 @@ CompiledPattern compilePattern(const QString& pattern);
 QByteArray toAnsi(const QString& text);
 
 // Searches text (already in the code page) for the compiled pattern. A match
-// that exceeds the engine's complexity bound throws PassError with where.
-bool searchAnsi(const boost::regex& regex, const QByteArray& text, const QString& where);
+// that exceeds the engine's complexity bound throws PassError naming the
+// base file and line (or the pattern, for a pattern of no base).
+bool searchAnsi(const boost::regex& regex, const QByteArray& text, const char* baseFile, int index);
 
 // The reason given when a base line's pattern fails: names the base file and
 // its 1-based line.

@@ -34,7 +34,7 @@ std::shared_ptr<const boost::regex> cachedPattern(const QString& pattern)
 
 bool bSearchRegExp(const QString& text, const QString& pattern)
 {
-    return searchAnsi(*cachedPattern(pattern), toAnsi(text), QStringLiteral("'") + pattern + QLatin1Char('\''));
+    return searchAnsi(*cachedPattern(pattern), toAnsi(text), nullptr, -1);
 }
 
 bool bSearchMalware(AnalysisSession& s, const QString& file)

@@ -98,7 +98,7 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
         const CompiledPattern& c = compiled[size_t(p)];
         if (!c.regex)
             throw PassError(baseLineReason(baseFile, at, c.error));
-        if (searchAnsi(*c.regex, bytes, baseLineReason(baseFile, at, QStringLiteral("pattern"))))
+        if (searchAnsi(*c.regex, bytes, baseFile, at))
             return p;
     }
     return -1;

@@ -72,7 +72,7 @@ TEST(MatchPrefilter, EveryMatchHoldsARequiredLiteral)
             QByteArray text;
             for (int n = below(12); n > 0; --n)
                 text += alphabet[below(6)];
-            if (!searchAnsi(*compiled.regex, text, QString()))
+            if (!searchAnsi(*compiled.regex, text, nullptr, -1))
                 continue;
             ++checked;
             const bool holds = std::any_of(literals->begin(), literals->end(),

@@ -28,7 +28,7 @@ bool lineRegexFinds(const char* baseFile, int index, const QString& pattern, con
     const CompiledPattern& p = *it;
     if (!p.regex)
         throw PassError(baseLineReason(baseFile, index, p.error));
-    return searchAnsi(*p.regex, toAnsi(lowerText), baseLineReason(baseFile, index, QStringLiteral("pattern")));
+    return searchAnsi(*p.regex, toAnsi(lowerText), baseFile, index);
 }
 
 } // namespace
