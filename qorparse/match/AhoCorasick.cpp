@@ -9,73 +9,65 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string>& patterns)
     for (size_t i = 0; i < patterns.size(); ++i)
         m_patternLength[i] = int(patterns[i].size());
 
-    // Inserting the patterns in sorted order means a node's new child always
-    // sorts after its existing children: the trie is built without searching,
-    // and each node's edges come out sorted.
-    std::vector<int> order(patterns.size());
-    std::iota(order.begin(), order.end(), 0);
+    // The trie is built level by level from the sorted patterns: the patterns
+    // below a node are a run of the sorted list, and its children are the
+    // distinct units at the next position of that run, in order.
+    std::vector<int> order;
+    order.reserve(patterns.size());
+    size_t units = 1;
+    for (size_t i = 0; i < patterns.size(); ++i)
+        if (!patterns[i].empty()) {
+            order.push_back(int(i));
+            units += patterns[i].size();
+        }
     std::sort(order.begin(), order.end(), [&](int a, int b) { return patterns[size_t(a)] < patterns[size_t(b)]; });
 
-    std::vector<int> lastChild(1, -1), nextSibling(1, -1), firstChild(1, -1);
-    std::vector<char16_t> unit(1, 0);
-    std::vector<int> patternAt(1, -1);
-    for (int id : order) {
-        int v = 0;
-        for (char16_t c : patterns[size_t(id)]) {
-            const int last = lastChild[size_t(v)];
-            if (last >= 0 && unit[size_t(last)] == c) {
-                v = last;
-                continue;
+    m_nodes.reserve(units);
+    m_unit.reserve(units);
+    m_nodes.emplace_back();
+    m_unit.push_back(0);
+    struct Run {
+        int node, lo, hi;
+    };
+    std::vector<Run> level{{0, 0, int(order.size())}}, next;
+    for (size_t depth = 0; !level.empty(); ++depth) {
+        next.clear();
+        for (const Run& r : level) {
+            int i = r.lo;
+            // A pattern equal to the node's prefix sorts before its extensions.
+            for (; i < r.hi && patterns[size_t(order[size_t(i)])].size() == depth; ++i)
+                if (m_nodes[size_t(r.node)].pattern < 0)
+                    m_nodes[size_t(r.node)].pattern = order[size_t(i)];
+            m_nodes[size_t(r.node)].firstChild = int(m_nodes.size());
+            while (i < r.hi) {
+                const char16_t c = patterns[size_t(order[size_t(i)])][depth];
+                int j = i + 1;
+                while (j < r.hi && patterns[size_t(order[size_t(j)])][depth] == c)
+                    ++j;
+                next.push_back({int(m_nodes.size()), i, j});
+                m_nodes.emplace_back();
+                m_unit.push_back(c);
+                i = j;
             }
-            const int w = int(unit.size());
-            unit.push_back(c);
-            lastChild.push_back(-1);
-            firstChild.push_back(-1);
-            nextSibling.push_back(-1);
-            patternAt.push_back(-1);
-            if (last >= 0)
-                nextSibling[size_t(last)] = w;
-            else
-                firstChild[size_t(v)] = w;
-            lastChild[size_t(v)] = w;
-            v = w;
+            m_nodes[size_t(r.node)].childCount = int(m_nodes.size()) - m_nodes[size_t(r.node)].firstChild;
         }
-        if (!patterns[size_t(id)].empty() && patternAt[size_t(v)] < 0)
-            patternAt[size_t(v)] = id;
+        std::swap(level, next);
     }
 
-    const size_t count = unit.size();
-    m_nodes.resize(count);
-    m_edgeChar.reserve(count);
-    m_edgeTarget.reserve(count);
-    for (size_t v = 0; v < count; ++v) {
-        m_nodes[v].pattern = patternAt[v];
-        m_nodes[v].firstEdge = int(m_edgeChar.size());
-        for (int w = firstChild[v]; w >= 0; w = nextSibling[size_t(w)]) {
-            m_edgeChar.push_back(unit[size_t(w)]);
-            m_edgeTarget.push_back(w);
-        }
-        m_nodes[v].edgeCount = int(m_edgeChar.size()) - m_nodes[v].firstEdge;
-    }
-    for (int e = m_nodes[0].firstEdge; e < m_nodes[0].firstEdge + m_nodes[0].edgeCount; ++e)
-        if (m_edgeChar[size_t(e)] < 256)
-            m_rootTable[m_edgeChar[size_t(e)]] = m_edgeTarget[size_t(e)];
+    for (int w = m_nodes[0].firstChild; w < m_nodes[0].firstChild + m_nodes[0].childCount; ++w)
+        if (m_unit[size_t(w)] < 256)
+            m_rootTable[m_unit[size_t(w)]] = w;
 
-    // Fail and output links, breadth first.
-    std::vector<int> queue;
-    queue.reserve(count);
-    queue.push_back(0);
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const int u = queue[head];
-        const Node& nu = m_nodes[size_t(u)];
-        for (int e = nu.firstEdge; e < nu.firstEdge + nu.edgeCount; ++e) {
-            const int w = m_edgeTarget[size_t(e)];
-            const char16_t c = m_edgeChar[size_t(e)];
+    // Fail and output links; in breadth-first numbering a node's fail target
+    // is always done before the node.
+    for (size_t u = 0; u < m_nodes.size(); ++u) {
+        const Node nu = m_nodes[u];
+        for (int w = nu.firstChild; w < nu.firstChild + nu.childCount; ++w) {
             int f = 0;
             if (u != 0) {
-                int s = m_nodes[size_t(u)].fail;
-                for (;;) {
-                    const int to = child(s, c);
+                const char16_t c = m_unit[size_t(w)];
+                for (int s = nu.fail;;) {
+                    const int to = s == 0 && c < 256 ? m_rootTable[c] : child(s, c);
                     if (to > 0) {
                         f = to;
                         break;
@@ -87,7 +79,6 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string>& patterns)
             }
             m_nodes[size_t(w)].fail = f;
             m_nodes[size_t(w)].output = m_nodes[size_t(f)].pattern >= 0 ? f : m_nodes[size_t(f)].output;
-            queue.push_back(w);
         }
     }
 }
@@ -95,8 +86,8 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string>& patterns)
 int AhoCorasick::child(int node, char16_t c) const
 {
     const Node& n = m_nodes[size_t(node)];
-    const auto first = m_edgeChar.begin() + n.firstEdge;
-    const auto last = first + n.edgeCount;
+    const auto first = m_unit.begin() + n.firstChild;
+    const auto last = first + n.childCount;
     const auto it = std::lower_bound(first, last, c);
-    return it != last && *it == c ? m_edgeTarget[size_t(it - m_edgeChar.begin())] : 0;
+    return it != last && *it == c ? int(it - m_unit.begin()) : 0;
 }

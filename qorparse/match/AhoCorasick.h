@@ -36,9 +36,11 @@ public:
     }
 
 private:
+    // Nodes are numbered breadth first, so the children of a node are a run
+    // of consecutive nodes.
     struct Node {
-        int firstEdge = 0;
-        int edgeCount = 0;
+        int firstChild = 0;
+        int childCount = 0;
         int fail = 0;
         int output = 0;   // nearest node on the fail chain that ends a pattern; 0 = none
         int pattern = -1; // the pattern ending here
@@ -57,8 +59,7 @@ private:
     }
 
     std::vector<Node> m_nodes;
-    std::vector<char16_t> m_edgeChar;
-    std::vector<int> m_edgeTarget;
+    std::vector<char16_t> m_unit; // the unit on the edge into each node
     std::vector<int> m_patternLength;
     int m_rootTable[256] = {};
 };
