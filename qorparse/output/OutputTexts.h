@@ -8,14 +8,16 @@ namespace OutputTexts {
 
 inline const QString CleanVerdict = QStringLiteral("По логу чисто.");
 inline const QString ImagePathHeading = QStringLiteral("[Нестандартный ключ реестра для системных служб]");
-inline const QString ImagePathAdvice = QStringLiteral(
-    "После выполнения скрипта на рабочем столе появится текстовый файл Correct_wuauserv&BITS.log. "
-    "Его необходимо прикрепить к следующему посту.");
+inline const QString ImagePathAdvice
+    = QStringLiteral("После выполнения скрипта на рабочем столе появится текстовый файл Correct_wuauserv&BITS.log. "
+                     "Его необходимо прикрепить к следующему посту.");
 inline const QString PrintMonitorHeading = QStringLiteral("[Мониторы печати - обнаружена вредоносная запись]");
-inline const QString PrintMonitorLogs = QStringLiteral("После выполнения скрипта, прикрепите логи C:\\qor00.log и C:\\qor01.log");
-inline const QString SfcRecoverLine = QStringLiteral(
-    " SysFileRecoverFromBackup('%windir%\\system32\\', 'sfcfiles.dll'); // Указываем имя файла.");
-inline const QString ManualReboot = QStringLiteral("[color=#FF0000]Пожалуйста, перезагрузите компьютер вручную.[/color]");
+inline const QString PrintMonitorLogs
+    = QStringLiteral("После выполнения скрипта, прикрепите логи C:\\qor00.log и C:\\qor01.log");
+inline const QString SfcRecoverLine
+    = QStringLiteral(" SysFileRecoverFromBackup('%windir%\\system32\\', 'sfcfiles.dll'); // Указываем имя файла.");
+inline const QString ManualReboot
+    = QStringLiteral("[color=#FF0000]Пожалуйста, перезагрузите компьютер вручную.[/color]");
 inline const QString RecommendationsHeading = QStringLiteral("[Рекомендации]");
 
 // A run in which some pass ended on an error: the findings pane opens with

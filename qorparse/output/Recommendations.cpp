@@ -32,9 +32,10 @@ void ActualDtBase(AnalysisSession& s)
     try {
         base = parseReportDate(s.BaseDate);
         scan = parseReportDate(s.ScanDate);
-    } catch (const PassError& e) {
+    }
+    catch (const PassError& e) {
         s.Recommendations.add(QStringLiteral("Дата обновления баз: ") + s.BaseDate
-                              + QStringLiteral("\nДата сканирования: ") + s.ScanDate);
+            + QStringLiteral("\nДата сканирования: ") + s.ScanDate);
         s.AnalysisLog.add(QStringLiteral("[Error] ActualDtBase: ") + e.reason());
         if (!s.PrivateBuild)
             s.BasesFresh = false;
@@ -53,12 +54,12 @@ void ActualDtBase(AnalysisSession& s)
                 + QStringLiteral(" [B]необходимо обновить базы[/B] при помощи автоматического обновления "
                                  "(Файл/Обновление баз). Протокол антивирусной утилиты QOR версии ")
                 + s.LogVersion + QStringLiteral(".[/QUOTE]\nПожалуйста, обновите базы и сделайте новые логи."));
-    } else if (days < 0) {
+    }
+    else if (days < 0) {
         s.BasesFresh = false;
         s.Recommendations.add(QStringLiteral("[B][COLOR=Navy]Внимание !!![/COLOR][/B][QUOTE]Сканирование запущено в ")
-                              + dayText(scan)
-                              + QStringLiteral("[/QUOTE]\nИсправьте системную дату, у вас установлена [B]")
-                              + dayText(scan) + QStringLiteral("[/B]. После чего сделайте новые логи."));
+            + dayText(scan) + QStringLiteral("[/QUOTE]\nИсправьте системную дату, у вас установлена [B]")
+            + dayText(scan) + QStringLiteral("[/B]. После чего сделайте новые логи."));
     }
 }
 
@@ -83,14 +84,15 @@ void OutRecommendations(AnalysisSession& s)
         const StringList* list;
         QString heading;
     } blocks[] = {
-        {&s.AutorunFiles, QStringLiteral("[Файлы использующие механизм автозагрузки: Run, Load, Win.ini]")},
-        {&s.RecentFiles, QStringLiteral("[Файлы созданые в течении ") + QString::number(s.DayCount)
-                             + QStringLiteral(" дней со дня сканирования]")},
-        {&s.SuspiciousObjects, QStringLiteral("[Подозрительные объекты]")},
-        {&s.SystemFileDateMismatch, QStringLiteral("[Дата создания и изменения системных файлов - разная!]")},
-        {&s.DebuggerFindings, QStringLiteral("[В системе присутствуют отладчики процессов]")},
-        {&s.NoCopyrightFiles, QStringLiteral("[Файлы без подписи авторского права (Copyright)]")},
-        {&s.DnsInfo, QStringLiteral("[Информация о DNS]")},
+        { &s.AutorunFiles, QStringLiteral("[Файлы использующие механизм автозагрузки: Run, Load, Win.ini]") },
+        { &s.RecentFiles,
+            QStringLiteral("[Файлы созданые в течении ") + QString::number(s.DayCount)
+                + QStringLiteral(" дней со дня сканирования]") },
+        { &s.SuspiciousObjects, QStringLiteral("[Подозрительные объекты]") },
+        { &s.SystemFileDateMismatch, QStringLiteral("[Дата создания и изменения системных файлов - разная!]") },
+        { &s.DebuggerFindings, QStringLiteral("[В системе присутствуют отладчики процессов]") },
+        { &s.NoCopyrightFiles, QStringLiteral("[Файлы без подписи авторского права (Copyright)]") },
+        { &s.DnsInfo, QStringLiteral("[Информация о DNS]") },
     };
     for (const auto& b : blocks) {
         if (b.list->isEmpty())

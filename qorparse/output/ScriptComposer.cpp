@@ -133,7 +133,7 @@ struct Composer {
     void taskFiles()
     {
         each(s.TaskFilesToDelete, QStringLiteral(" DeleteFile('"),
-             s.IsWow64 ? QStringLiteral("', '64');") : QStringLiteral("', '32');"));
+            s.IsWow64 ? QStringLiteral("', '64');") : QStringLiteral("', '32');"));
     }
 
     void repairCommands() { each(s.RepairCommands, QString(), QStringLiteral(";")); }
@@ -248,5 +248,5 @@ struct Composer {
 
 void OutResult(AnalysisSession& s)
 {
-    Composer{s, {}, {}}.run();
+    Composer { s, {}, {} }.run();
 }

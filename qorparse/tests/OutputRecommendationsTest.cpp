@@ -29,7 +29,7 @@ struct AdviceFixture : ::testing::Test {
     {
         QList<QPair<QString, QString>> out;
         for (const FindingLine& f : s->Panes.findings)
-            out.append({f.text, f.color});
+            out.append({ f.text, f.color });
         return out;
     }
 };
@@ -47,15 +47,15 @@ TEST_F(AdviceFixture, BaseFreshnessFollowsTheWholeDaysBetweenBaseAndScan)
         bool fresh;
         QString advice; // empty: nothing added
     } cases[] = {
-        {"ten days", "01.12.2014", "11.12.2014", false, true, false, kOutdated.arg("01.12.2014")},
-        {"ten days, newer version advised", "01.12.2014", "11.12.2014", false, false, false, {}},
-        {"nine days and a bit", "01.12.2014", "10.12.2014 23:59:59", false, true, true, {}},
-        {"same day", "11.12.2014", "11.12.2014 08:00", false, true, true, {}},
-        {"scan before base", "10.12.2014", "09.12.2014 12:00", false, true, false, kWrongClock.arg("09.12.2014")},
-        {"private build, old bases", "01.01.1800", "11.12.2014", true, true, true, {}},
-        {"private build, wrong clock", "10.12.2014", "09.12.2014", true, true, true, {}},
-        {"no base date in the report", "01.01.1800", "11.12.2014", false, true, false, kOutdated.arg("01.01.1800")},
-        {"short day and month", "1.3.2012", "15.03.2012 10:20", false, true, false, kOutdated.arg("01.03.2012")},
+        { "ten days", "01.12.2014", "11.12.2014", false, true, false, kOutdated.arg("01.12.2014") },
+        { "ten days, newer version advised", "01.12.2014", "11.12.2014", false, false, false, {} },
+        { "nine days and a bit", "01.12.2014", "10.12.2014 23:59:59", false, true, true, {} },
+        { "same day", "11.12.2014", "11.12.2014 08:00", false, true, true, {} },
+        { "scan before base", "10.12.2014", "09.12.2014 12:00", false, true, false, kWrongClock.arg("09.12.2014") },
+        { "private build, old bases", "01.01.1800", "11.12.2014", true, true, true, {} },
+        { "private build, wrong clock", "10.12.2014", "09.12.2014", true, true, true, {} },
+        { "no base date in the report", "01.01.1800", "11.12.2014", false, true, false, kOutdated.arg("01.01.1800") },
+        { "short day and month", "1.3.2012", "15.03.2012 10:20", false, true, false, kOutdated.arg("01.03.2012") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +66,7 @@ TEST_F(AdviceFixture, BaseFreshnessFollowsTheWholeDaysBetweenBaseAndScan)
         s->QorVersionCurrent = c.versionCurrent;
         ActualDtBase(*s);
         EXPECT_EQ(s->BasesFresh, c.fresh);
-        EXPECT_EQ(s->Recommendations.lines(), c.advice.isEmpty() ? QStringList() : QStringList{c.advice});
+        EXPECT_EQ(s->Recommendations.lines(), c.advice.isEmpty() ? QStringList() : QStringList { c.advice });
     }
 }
 
@@ -76,10 +76,10 @@ TEST_F(AdviceFixture, UnreadableDatesShowBothTextsAndAskForABaseUpdate)
         const char* base;
         const char* scan;
     } cases[] = {
-        {"2014-12-01", "11.12.2014"},
-        {"01.12.2014", ""},
-        {"31.02.2014", "11.12.2014"},
-        {"01.12.2014", "11.12.2014 25:00"},
+        { "2014-12-01", "11.12.2014" },
+        { "01.12.2014", "" },
+        { "31.02.2014", "11.12.2014" },
+        { "01.12.2014", "11.12.2014 25:00" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.base + std::string(" / ") + c.scan);
@@ -90,7 +90,7 @@ TEST_F(AdviceFixture, UnreadableDatesShowBothTextsAndAskForABaseUpdate)
         ActualDtBase(*s);
         EXPECT_FALSE(s->BasesFresh);
         EXPECT_EQ(s->Recommendations.lines(),
-                  QStringList{QStringLiteral("Дата обновления баз: ") + c.base + "\nДата сканирования: " + c.scan});
+            QStringList { QStringLiteral("Дата обновления баз: ") + c.base + "\nДата сканирования: " + c.scan });
         ASSERT_EQ(s->AnalysisLog.count(), 1);
         EXPECT_TRUE(s->AnalysisLog[0].startsWith("[Error] ActualDtBase: "));
     }
@@ -114,33 +114,33 @@ TEST_F(AdviceFixture, AdviceAndListsComeUnderTheirHeadingsInOrder)
 
     const QString red = PaneColor::Red;
     const QList<QPair<QString, QString>> expected = {
-        {"[Рекомендации]", red},
-        {"advice one", {}},
-        {"advice two", {}},
-        {"second line", {}},
-        {"c mask", {}},
-        {"b mask", {}},
-        {"A mask", {}},
-        {"", {}},
-        {"[Файлы использующие механизм автозагрузки: Run, Load, Win.ini]", red},
-        {"c:\\run.exe", {}},
-        {"[Файлы созданые в течении 60 дней со дня сканирования]", red},
-        {"c:\\new.exe", {}},
-        {"[Подозрительные объекты]", red},
-        {"c:\\susp.exe", {}},
-        {"[Дата создания и изменения системных файлов - разная!]", red},
-        {"c:\\windows\\system32\\x.dll", {}},
-        {"[В системе присутствуют отладчики процессов]", red},
-        {"debugger", {}},
-        {"[Файлы без подписи авторского права (Copyright)]", red},
-        {"c:\\nocopy.dll", {}},
-        {"[Информация о DNS]", red},
-        {"dns 1", {}},
-        {"dns 2", {}},
+        { "[Рекомендации]", red },
+        { "advice one", {} },
+        { "advice two", {} },
+        { "second line", {} },
+        { "c mask", {} },
+        { "b mask", {} },
+        { "A mask", {} },
+        { "", {} },
+        { "[Файлы использующие механизм автозагрузки: Run, Load, Win.ini]", red },
+        { "c:\\run.exe", {} },
+        { "[Файлы созданые в течении 60 дней со дня сканирования]", red },
+        { "c:\\new.exe", {} },
+        { "[Подозрительные объекты]", red },
+        { "c:\\susp.exe", {} },
+        { "[Дата создания и изменения системных файлов - разная!]", red },
+        { "c:\\windows\\system32\\x.dll", {} },
+        { "[В системе присутствуют отладчики процессов]", red },
+        { "debugger", {} },
+        { "[Файлы без подписи авторского права (Copyright)]", red },
+        { "c:\\nocopy.dll", {} },
+        { "[Информация о DNS]", red },
+        { "dns 1", {} },
+        { "dns 2", {} },
     };
     EXPECT_EQ(pane(), expected);
     // Sorted in place, shown from the last to the first.
-    EXPECT_EQ(s->MaskingFindings.lines(), (QStringList{"A mask", "b mask", "c mask"}));
+    EXPECT_EQ(s->MaskingFindings.lines(), (QStringList { "A mask", "b mask", "c mask" }));
 }
 
 TEST_F(AdviceFixture, HeadingsOnlyForWhatThereIs)
@@ -148,7 +148,7 @@ TEST_F(AdviceFixture, HeadingsOnlyForWhatThereIs)
     // Masking findings alone still open the advice heading.
     s->MaskingFindings.add("mask");
     OutRecommendations(*s);
-    const QList<QPair<QString, QString>> masking = {{"[Рекомендации]", PaneColor::Red}, {"mask", {}}, {"", {}}};
+    const QList<QPair<QString, QString>> masking = { { "[Рекомендации]", PaneColor::Red }, { "mask", {} }, { "", {} } };
     EXPECT_EQ(pane(), masking);
 
     SetUp();
@@ -162,7 +162,7 @@ TEST_F(AdviceFixture, ServerAsksForAManualRebootOnlyAfterAScript)
         bool server;
         bool script;
         bool advised;
-    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    } cases[] = { { true, true, true }, { true, false, false }, { false, true, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "server " << c.server << ", script " << c.script);
         SetUp();
@@ -186,7 +186,7 @@ TEST(OutputRun, AdviceFollowsTheScriptAfterAFullAnalysis)
     s->IsServerOs = true;
     s->RepairCommands.add(" ExecuteRepair(05)");
     OutResult(*s);
-    const QStringList script = {"begin", "ExecuteAVUpdate;", " ExecuteRepair(5);", "end."};
+    const QStringList script = { "begin", "ExecuteAVUpdate;", " ExecuteRepair(5);", "end." };
     EXPECT_EQ(s->Panes.script, script);
     ASSERT_EQ(s->Recommendations.count(), 2);
     EXPECT_EQ(s->Recommendations[0], kOutdated.arg("01.12.2014"));

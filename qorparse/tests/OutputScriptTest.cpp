@@ -29,7 +29,10 @@ struct ComposerFixture : ::testing::Test {
         s->Architecture = QStringLiteral("x86");
     }
     void oldBases() { s->BaseDate = QStringLiteral("01.03.2012"); }
-    void snippet(const QString& name, const QString& text) { app.writeFile(QStringLiteral("Script/") + name, text.toUtf8()); }
+    void snippet(const QString& name, const QString& text)
+    {
+        app.writeFile(QStringLiteral("Script/") + name, text.toUtf8());
+    }
     QStringList findingTexts() const
     {
         QStringList out;
@@ -57,27 +60,27 @@ TEST_F(ComposerFixture, ChoosesFullShortOrCleanFromTheListsThatDecide)
         Fill fill;
         Outcome outcome;
     } cases[] = {
-        {"nothing", [](AnalysisSession&) {}, Clean},
-        {"flagged file", [](AnalysisSession& s) { s.FlaggedFiles.add("c:\\x.exe"); }, Full},
-        {"boot-time service", [](AnalysisSession& s) { s.BootDeleteServices.add("svc"); }, Full},
-        {"repair", [](AnalysisSession& s) { s.RepairCommands.add(" ExecuteRepair(01)"); }, Short},
-        {"task file", [](AnalysisSession& s) { s.TaskFilesToDelete.add("c:\\t.exe"); }, Short},
-        {"value deletion", [](AnalysisSession& s) { s.RegParamsToDelete.add("'HKLM', 'k', 'v'"); }, Short},
-        {"integer write", [](AnalysisSession& s) { s.RegIntParamWrites.add("'HKLM', 'k', 'v', 1"); }, Short},
-        {"value write", [](AnalysisSession& s) { s.RegParamWrites.add("'HKLM', 'k', 'v', 'REG_SZ', 'x'"); }, Short},
-        {"ImagePath finding", [](AnalysisSession& s) { s.ImagePathFindings.add("wuauserv"); }, Short},
+        { "nothing", [](AnalysisSession&) {}, Clean },
+        { "flagged file", [](AnalysisSession& s) { s.FlaggedFiles.add("c:\\x.exe"); }, Full },
+        { "boot-time service", [](AnalysisSession& s) { s.BootDeleteServices.add("svc"); }, Full },
+        { "repair", [](AnalysisSession& s) { s.RepairCommands.add(" ExecuteRepair(01)"); }, Short },
+        { "task file", [](AnalysisSession& s) { s.TaskFilesToDelete.add("c:\\t.exe"); }, Short },
+        { "value deletion", [](AnalysisSession& s) { s.RegParamsToDelete.add("'HKLM', 'k', 'v'"); }, Short },
+        { "integer write", [](AnalysisSession& s) { s.RegIntParamWrites.add("'HKLM', 'k', 'v', 1"); }, Short },
+        { "value write", [](AnalysisSession& s) { s.RegParamWrites.add("'HKLM', 'k', 'v', 'REG_SZ', 'x'"); }, Short },
+        { "ImagePath finding", [](AnalysisSession& s) { s.ImagePathFindings.add("wuauserv"); }, Short },
         // These are written only inside a full script and never decide.
-        {"others alone",
-         [](AnalysisSession& s) {
-             s.ProcessesToTerminate.add("p.exe");
-             s.ServicesToStop.add("a");
-             s.FoldersToDelete.add("c:\\d");
-             s.BhoToDelete.add("{1}");
-             s.ClsidToDelete.add("{2}");
-             s.RegStrParamWrites.add("'HKLM', 'k', 'v', 'x'");
-             s.ServicesToDelete.add("b");
-         },
-         Clean},
+        { "others alone",
+            [](AnalysisSession& s) {
+                s.ProcessesToTerminate.add("p.exe");
+                s.ServicesToStop.add("a");
+                s.FoldersToDelete.add("c:\\d");
+                s.BhoToDelete.add("{1}");
+                s.ClsidToDelete.add("{2}");
+                s.RegStrParamWrites.add("'HKLM', 'k', 'v', 'x'");
+                s.ServicesToDelete.add("b");
+            },
+            Clean },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +90,7 @@ TEST_F(ComposerFixture, ChoosesFullShortOrCleanFromTheListsThatDecide)
         const QStringList& script = s->Panes.script;
         ASSERT_FALSE(script.isEmpty());
         if (c.outcome == Clean) {
-            EXPECT_EQ(script, QStringList{OutputTexts::CleanVerdict});
+            EXPECT_EQ(script, QStringList { OutputTexts::CleanVerdict });
             EXPECT_FALSE(s->ScriptWritten);
             continue;
         }
@@ -234,10 +237,10 @@ TEST_F(ComposerFixture, ImagePathSnippetMissingOrBrokenIsLeftOutWithItsAdvice)
         const char* file; // nullptr: no file
         bool warned;
     } cases[] = {
-        {"missing", nullptr, false},
-        {"no marker", "var A : String;\r\nbegin\r\n X;\r\nend.\r\n", true},
-        {"ends at the marker", "var A : String;\r\n{ Главное выполнение }\r\n", true},
-        {"empty", "", true},
+        { "missing", nullptr, false },
+        { "no marker", "var A : String;\r\nbegin\r\n X;\r\nend.\r\n", true },
+        { "ends at the marker", "var A : String;\r\n{ Главное выполнение }\r\n", true },
+        { "empty", "", true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +253,7 @@ TEST_F(ComposerFixture, ImagePathSnippetMissingOrBrokenIsLeftOutWithItsAdvice)
             localApp.writeFile("Script/Service_ImagePath.txt", QByteArray(c.file));
         ls->ImagePathFindings.add("finding");
         OutResult(*ls);
-        const QStringList expected = {"begin", "RebootWindows(false);", "end."};
+        const QStringList expected = { "begin", "RebootWindows(false);", "end." };
         EXPECT_EQ(ls->Panes.script, expected);
         EXPECT_FALSE(ls->ImagePathScriptUsed);
         EXPECT_FALSE(ls->Recommendations.contains(OutputTexts::ImagePathAdvice));
@@ -349,20 +352,20 @@ TEST_F(ComposerFixture, FlaggedFilesLeaveTheAdviceListsAndLogFillsItsPane)
     s->RecentFiles.setText("c:\\a.exe\nc:\\d.dll\n");
     s->AnalysisLog.add("[Heuristic] c:\\a.exe");
     OutResult(*s);
-    EXPECT_EQ(s->NoCopyrightFiles.lines(), (QStringList{"c:\\b.dll", "c:\\c.dll"}));
-    EXPECT_EQ(s->RecentFiles.lines(), QStringList{"c:\\d.dll"});
-    EXPECT_EQ(s->Panes.log, QStringList{"[Heuristic] c:\\a.exe"});
+    EXPECT_EQ(s->NoCopyrightFiles.lines(), (QStringList { "c:\\b.dll", "c:\\c.dll" }));
+    EXPECT_EQ(s->RecentFiles.lines(), QStringList { "c:\\d.dll" });
+    EXPECT_EQ(s->Panes.log, QStringList { "[Heuristic] c:\\a.exe" });
 }
 
 TEST_F(ComposerFixture, AnIncompleteAnalysisIsNeverShownAsClean)
 {
-    s->PassErrors = {"SearchDLL: 'x' is not a valid date", "SearchHosts: bad pattern"};
-    const QString warning =
-        QStringLiteral("Внимание: анализ неполный, проходы завершились с ошибкой: SearchDLL, SearchHosts.");
+    s->PassErrors = { "SearchDLL: 'x' is not a valid date", "SearchHosts: bad pattern" };
+    const QString warning
+        = QStringLiteral("Внимание: анализ неполный, проходы завершились с ошибкой: SearchDLL, SearchHosts.");
     EXPECT_EQ(OutputTexts::incompleteAnalysisWarning(s->PassErrors), warning);
 
     OutResult(*s);
-    EXPECT_EQ(s->Panes.script, QStringList{warning});
+    EXPECT_EQ(s->Panes.script, QStringList { warning });
     EXPECT_FALSE(s->ScriptWritten);
     ASSERT_FALSE(s->Panes.findings.isEmpty());
     EXPECT_EQ(s->Panes.findings[0].text, warning);
@@ -370,11 +373,11 @@ TEST_F(ComposerFixture, AnIncompleteAnalysisIsNeverShownAsClean)
 
     // With a script written the warning still opens the findings.
     SetUp();
-    s->PassErrors = {"SearchDLL: boom"};
+    s->PassErrors = { "SearchDLL: boom" };
     s->FlaggedFiles.add("c:\\x.exe");
     OutResult(*s);
     EXPECT_EQ(s->Panes.script.first(), "begin");
-    EXPECT_EQ(s->Panes.findings[0].text, OutputTexts::incompleteAnalysisWarning({"SearchDLL: boom"}));
+    EXPECT_EQ(s->Panes.findings[0].text, OutputTexts::incompleteAnalysisWarning({ "SearchDLL: boom" }));
 }
 
 TEST_F(ComposerFixture, UnreadableDatesNeverStopTheComposerAndAskForABaseUpdate)
@@ -398,23 +401,24 @@ TEST(ScriptSnippet, LayoutsAreCutAtTheirFixedPlacesAndBrokenFilesRefused)
         QStringList head;
         QStringList body;
     } cases[] = {
-        {"image path", ScriptSnippet::imagePath, "h\n{ Главное выполнение }\nbegin\nb1\nb2\nend.\n", true,
-         {"h", "{ Главное выполнение }"}, {"b1", "b2"}},
-        {"image path, empty body", ScriptSnippet::imagePath, "{ Главное выполнение }\nbegin\nend.", true,
-         {"{ Главное выполнение }"}, {}},
-        {"image path, blank lines after end.", ScriptSnippet::imagePath,
-         "{ Главное выполнение }\nbegin\nb1\nend.\n\n  \n", true, {"{ Главное выполнение }"}, {"b1"}},
-        {"image path, no marker", ScriptSnippet::imagePath, "h\nbegin\nb1\nend.\n", false, {}, {}},
-        {"image path, no begin", ScriptSnippet::imagePath, "{ Главное выполнение }\nb1\nend.\n", false, {}, {}},
-        {"image path, no end", ScriptSnippet::imagePath, "{ Главное выполнение }\nbegin\nb1\n", false, {}, {}},
-        {"monitor", ScriptSnippet::monitorClean, "0\n1\n2\n3\n4\n5\n6\n7\n8\nend.\n", true, {"1", "2", "3"},
-         {"7", "8"}},
-        {"monitor, shortest", ScriptSnippet::monitorClean, "0\n1\n2\n3\n4\n5\n6\nend.\n", true, {"1", "2", "3"}, {}},
-        {"monitor, too short", ScriptSnippet::monitorClean, "0\n1\n2\n3\n4\n5\nend.\n", false, {}, {}},
-        {"monitor, empty", ScriptSnippet::monitorClean, "", false, {}, {}},
-        {"sfc", ScriptSnippet::sfcService, "{c}\nvar SourcePath : String;\nbegin\nx;\nend.\n", true,
-         {"{c}", "var SourcePath : String;"}, {}},
-        {"sfc, no declaration", ScriptSnippet::sfcService, "{c}\nbegin\nend.\n", false, {}, {}},
+        { "image path", ScriptSnippet::imagePath, "h\n{ Главное выполнение }\nbegin\nb1\nb2\nend.\n", true,
+            { "h", "{ Главное выполнение }" }, { "b1", "b2" } },
+        { "image path, empty body", ScriptSnippet::imagePath, "{ Главное выполнение }\nbegin\nend.", true,
+            { "{ Главное выполнение }" }, {} },
+        { "image path, blank lines after end.", ScriptSnippet::imagePath,
+            "{ Главное выполнение }\nbegin\nb1\nend.\n\n  \n", true, { "{ Главное выполнение }" }, { "b1" } },
+        { "image path, no marker", ScriptSnippet::imagePath, "h\nbegin\nb1\nend.\n", false, {}, {} },
+        { "image path, no begin", ScriptSnippet::imagePath, "{ Главное выполнение }\nb1\nend.\n", false, {}, {} },
+        { "image path, no end", ScriptSnippet::imagePath, "{ Главное выполнение }\nbegin\nb1\n", false, {}, {} },
+        { "monitor", ScriptSnippet::monitorClean, "0\n1\n2\n3\n4\n5\n6\n7\n8\nend.\n", true, { "1", "2", "3" },
+            { "7", "8" } },
+        { "monitor, shortest", ScriptSnippet::monitorClean, "0\n1\n2\n3\n4\n5\n6\nend.\n", true, { "1", "2", "3" },
+            {} },
+        { "monitor, too short", ScriptSnippet::monitorClean, "0\n1\n2\n3\n4\n5\nend.\n", false, {}, {} },
+        { "monitor, empty", ScriptSnippet::monitorClean, "", false, {}, {} },
+        { "sfc", ScriptSnippet::sfcService, "{c}\nvar SourcePath : String;\nbegin\nx;\nend.\n", true,
+            { "{c}", "var SourcePath : String;" }, {} },
+        { "sfc, no declaration", ScriptSnippet::sfcService, "{c}\nbegin\nend.\n", false, {}, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,9 +439,9 @@ TEST(ScriptSnippet, ShippedSnippetsFitTheirLayouts)
         ScriptSnippet (*cut)(const StringList&);
         bool hasBody;
     } cases[] = {
-        {"Service_ImagePath.txt", ScriptSnippet::imagePath, true},
-        {"CleanMonitorProvider.txt", ScriptSnippet::monitorClean, true},
-        {"DelServiceSFC.txt", ScriptSnippet::sfcService, false},
+        { "Service_ImagePath.txt", ScriptSnippet::imagePath, true },
+        { "CleanMonitorProvider.txt", ScriptSnippet::monitorClean, true },
+        { "DelServiceSFC.txt", ScriptSnippet::sfcService, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -465,7 +469,7 @@ TEST(OutputRun, APassEndingOnAnErrorMarksTheWholeRunIncomplete)
     ASSERT_EQ(s->PassErrors.size(), 1);
     EXPECT_TRUE(s->PassErrors[0].startsWith("SearchProcces: "));
     const QString warning = OutputTexts::incompleteAnalysisWarning(s->PassErrors);
-    EXPECT_EQ(s->Panes.script, QStringList{warning});
+    EXPECT_EQ(s->Panes.script, QStringList { warning });
     ASSERT_FALSE(s->Panes.findings.isEmpty());
     EXPECT_EQ(s->Panes.findings[0].text, warning);
     EXPECT_EQ(s->Panes.findings[0].color, PaneColor::Red);
