@@ -39,6 +39,24 @@ std::u16string units(const QByteArray& bytes)
     return out;
 }
 
+// Whether a pattern means the same as one branch of an alternation: no group
+// numbers (back references, recursion, conditions), no "(?" forms whose
+// options or comments could reach past the branch, no verbs, no quoting.
+bool joinsGate(const QByteArray& p)
+{
+    for (qsizetype i = 0; i + 1 < p.size(); ++i) {
+        if (p[i] == '\\') {
+            const char c = p[i + 1];
+            if ((c >= '0' && c <= '9') || c == 'g' || c == 'G' || c == 'k' || c == 'K' || c == 'q' || c == 'Q')
+                return false;
+            ++i;
+        } else if (p[i] == '(' && (p[i + 1] == '*' || (p[i + 1] == '?' && (i + 2 >= p.size() || p[i + 2] != ':')))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void noteFirst(QHash<QString, int>& firstLineOf, const QString& text, int line)
 {
     if (!text.isEmpty() && !firstLineOf.contains(text))
@@ -58,12 +76,25 @@ void MatchIndex::PatternLines::build()
 {
     QHash<QByteArray, int> literalId;
     std::vector<std::u16string> literalUnits;
+    QByteArray alternation;
     for (size_t p = 0; p < line.size(); ++p) {
-        std::optional<std::vector<QByteArray>> required;
-        if (compiled[p].regex)
-            required = requiredLiterals(toAnsi(text[p]));
-        if (!required) {
-            always.push_back(int(p));
+        if (!compiled[p].regex) {
+            invalid.push_back(int(p));
+            continue;
+        }
+        const QByteArray bytes = toAnsi(text[p]);
+        const std::optional<std::vector<QByteArray>> required = requiredLiterals(bytes);
+        // A literal of one or two characters is in nearly every path.
+        const bool useful = required && std::all_of(required->begin(), required->end(), [](const QByteArray& l) {
+            return l.size() >= 3;
+        });
+        if (!useful) {
+            if (!joinsGate(bytes)) {
+                invalid.push_back(int(p));
+                continue;
+            }
+            unfiltered.push_back(int(p));
+            alternation += (alternation.isEmpty() ? "(?:" : "|(?:") + bytes + ')';
             continue;
         }
         for (const QByteArray& literal : *required) {
@@ -77,6 +108,16 @@ void MatchIndex::PatternLines::build()
         }
     }
     literals = AhoCorasick(literalUnits);
+    std::sort(invalid.begin(), invalid.end());
+    if (!unfiltered.empty()) {
+        try {
+            gate = std::make_shared<const boost::regex>(alternation.constData(),
+                                                        alternation.constData() + alternation.size(),
+                                                        boost::regex::perl);
+        } catch (const std::exception&) {
+            gate.reset();
+        }
+    }
 }
 
 int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, const char* baseFile) const
@@ -84,7 +125,17 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
     if (line.empty() || line.front() > limit)
         return -1;
     const QByteArray bytes = toAnsi(lowerText);
-    std::vector<int> candidates(always);
+    std::vector<int> candidates(invalid);
+    bool gateOpen = true;
+    if (gate) {
+        try {
+            gateOpen = boost::regex_search(bytes.constData(), bytes.constData() + bytes.size(), *gate);
+        } catch (const std::exception&) {
+            gateOpen = true; // let each pattern speak for itself
+        }
+    }
+    if (gateOpen)
+        candidates.insert(candidates.end(), unfiltered.begin(), unfiltered.end());
     literals.scan(bytes.constData(), size_t(bytes.size()), [&](int id, std::ptrdiff_t) {
         const std::vector<int>& ps = byLiteral[size_t(id)];
         candidates.insert(candidates.end(), ps.begin(), ps.end());

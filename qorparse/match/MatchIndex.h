@@ -67,7 +67,11 @@ private:
         std::vector<int> line;                 // base line of each pattern, ascending
         std::vector<CompiledPattern> compiled; // per pattern
         std::vector<QString> text;             // per pattern
-        std::vector<int> always;               // patterns with no literal: run on every text
+        std::vector<int> invalid;              // did not compile, or cannot join the gate: always tried
+        std::vector<int> unfiltered;           // no useful literal: run when the gate finds the text
+        // All unfiltered patterns as one alternation: one search tells
+        // whether any of them can match. Null when they do not combine.
+        std::shared_ptr<const boost::regex> gate;
         AhoCorasick literals;                  // over the patterns' code-page literals
         std::vector<std::vector<int>> byLiteral; // literal id -> patterns
         void add(int baseLine, const QString& pattern);

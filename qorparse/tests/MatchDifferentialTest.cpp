@@ -98,7 +98,7 @@ public:
         const QString comp = escaped(component());
         const QString name = escaped(pick(kNames));
         const QString ext = pick(kExtensions).mid(1);
-        switch (below(allowInvalid ? 13 : 12)) {
+        switch (below(allowInvalid ? 14 : 13)) {
         case 0: return QStringLiteral("\\\\") + comp + QStringLiteral("\\\\[a-zа-я0-9]+\\.") + ext + QLatin1Char('$');
         case 1: return comp + QStringLiteral(".*") + name + QStringLiteral("\\.") + ext;
         case 2: return QStringLiteral("(") + name + QLatin1Char('|') + escaped(pick(kNames)) + QStringLiteral(")\\.(") + ext + QStringLiteral("|dll)$");
@@ -111,6 +111,7 @@ public:
         case 9: return QStringLiteral("(?i)") + comp + QStringLiteral(".") + name;
         case 10: return escaped(path().toLower().right(8 + below(8)));
         case 11: return QStringLiteral("\\\\") + comp + QStringLiteral("\\\\.{1,3}") + name;
+        case 12: return QStringLiteral("([a-zа-я])\\1\\.") + ext; // a doubled letter before the extension
         default: return QStringLiteral("(") + name + QStringLiteral("[a-");
         }
     }
