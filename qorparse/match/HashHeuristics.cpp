@@ -65,7 +65,7 @@ bool bHeuristic(AnalysisSession& s, const QString& file)
         return false;
     for (const HeuristicRow& row : kHeuristicRows) {
         const QString& folder = row.folder == 0 ? s.ProfileDir : s.ProfileFolders[size_t(row.folder)];
-        if (textContains(lower, folder.toLower()) && s.PathParts.count() == row.components)
+        if (s.PathParts.count() == row.components && textContains(lower, folder.toLower()))
             return true;
     }
     const QString name = fileNameWithoutExt(file);

@@ -9,20 +9,28 @@
 QString CorrectFileName(const AnalysisSession& s, const QString& path)
 {
     QString result = path;
-    if (result.toLower().contains(QLatin1String("%windir%"))) {
-        result = result.toLower();
+    // The lower-cased form is what the tests look at; it is made again only
+    // when a step changed the path.
+    QString lower = result.toLower();
+    const auto replaceLower = [&](QLatin1String what, const QString& with) {
+        if (lower.contains(what) && result.contains(what)) {
+            result.replace(what, with);
+            lower = result.toLower();
+        }
+    };
+    if (lower.contains(QLatin1String("%windir%"))) {
+        result = lower;
         result.replace(QLatin1String("%windir%\\"), s.WinDir);
+        lower = result.toLower();
     }
-    if (result.contains(QLatin1String("\\\\?\\")))
+    if (result.contains(QLatin1String("\\\\?\\"))) {
         result.remove(QLatin1String("\\\\?\\"));
-    if (result.toLower().contains(QLatin1String("globalroot\\systemroot\\")))
-        result.replace(QLatin1String("globalroot\\systemroot\\"), s.WinDir);
-    if (result.toLower().contains(QLatin1String("\\systemroot\\")))
-        result.replace(QLatin1String("\\systemroot\\"), s.WinDir);
-    if (result.toLower().contains(QLatin1String("@quot;")))
-        result.remove(QLatin1String("@quot;"));
-    if (result.toLower().contains(QLatin1String("%fystemroot%\\")))
-        result.replace(QLatin1String("%fystemroot%\\"), s.WinDir);
+        lower = result.toLower();
+    }
+    replaceLower(QLatin1String("globalroot\\systemroot\\"), s.WinDir);
+    replaceLower(QLatin1String("\\systemroot\\"), s.WinDir);
+    replaceLower(QLatin1String("@quot;"), QString());
+    replaceLower(QLatin1String("%fystemroot%\\"), s.WinDir);
     if (result.contains(QLatin1Char('\'')))
         result.replace(QLatin1String("'"), QLatin1String("' + Chr(39) + '"));
     return result;
