@@ -88,6 +88,9 @@ type
     property Count: Integer;
     property Text: string;
     property CommaText: string;
+    property DelimitedText: string;
+    property Delimiter: Char;
+    property QuoteChar: Char;
     property Strings[Index: Integer]: string; default;
     property Objects[Index: Integer]: TObject;
     property Names[Index: Integer]: string;
@@ -155,6 +158,10 @@ function StringReplace(const S, OldPattern, NewPattern: string; Flags: TReplaceF
 function Format(const Fmt: string; const Args: array of const): string;
 function QuotedStr(const S: string): string;
 function StringOfChar(Ch: Char; Count: Integer): string;
+function AnsiPos(const SubStr, S: string): Integer;
+function UpCase(Ch: Char): Char;
+function FormatFloat(const Fmt: string; Value: Extended): string;
+function VarToStr(const V: Variant): string;
 
 { Ordinals, arrays, memory }
 procedure Inc(var X: Variant; N: Integer = 1);
@@ -167,6 +174,8 @@ procedure FreeAndNil(var Obj: Variant);
 function Odd(X: Integer): Boolean;
 function Abs(X: Variant): Variant;
 function Sqrt(X: Extended): Extended;
+function Int(X: Extended): Extended;
+function Frac(X: Extended): Extended;
 function Random(Range: Integer = 0): Variant;
 procedure Randomize;
 
