@@ -1,93 +1,133 @@
-#include "common/IniFile.h"
+#include "qor_se/i18n/IniFile.h"
 
+#include "common/AtomicFile.h"
 #include "common/StringList.h"
+#include "common/TextFile.h"
 
 bool IniFile::load(const QString& path)
 {
     m_sections.clear();
-    TextFile f;
-    if (!f.read(path))
+    TextFile file;
+    if (!file.read(path))
         return false;
-    m_encoding = f.encoding;
+    m_utf8 = file.encoding != TextFile::Encoding::Ansi;
     Section* current = nullptr;
-    for (const QString& raw : StringList::splitLines(f.text)) {
+    for (const QString& raw : StringList::splitLines(file.text)) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QString name = line.mid(1, line.size() - 2);
-            current = findSection(name);
-            if (!current) {
-                m_sections.append({name, {}});
-                current = &m_sections.last();
-            }
+        if (line.startsWith(QLatin1Char('['))) {
+            const int close = line.indexOf(QLatin1Char(']'));
+            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+            current = &findOrAdd(name);
             continue;
         }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!current || eq < 0)
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0 || !current)
             continue;
-        current->entries.append({line.left(eq).trimmed(), line.mid(eq + 1)});
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+            && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        current->entries.append({line.left(eq).trimmed(), value});
     }
     return true;
 }
 
 bool IniFile::save(const QString& path) const
 {
-    QString out;
+    QString text;
     for (const Section& s : m_sections) {
-        out += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
-        for (const Entry& e : s.entries)
-            out += e.key + QLatin1Char('=') + e.value + QLatin1String("\r\n");
-        out += QLatin1String("\r\n");
+        text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
+        for (const auto& e : s.entries)
+            text += e.first + QLatin1Char('=') + e.second + QStringLiteral("\r\n");
+        text += QStringLiteral("\r\n");
     }
-    TextFile f;
-    f.text = out;
-    f.encoding = m_encoding;
-    return f.write(path);
+    return writeFileAtomic(path, m_utf8 ? text.toUtf8() : TextFile::encode(text, TextFile::Encoding::Ansi));
 }
 
-IniFile::Section* IniFile::findSection(const QString& name)
+const IniFile::Section* IniFile::find(const QString& section) const
 {
-    for (Section& s : m_sections)
-        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+    for (const Section& s : m_sections)
+        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
 }
 
-const IniFile::Section* IniFile::findSection(const QString& name) const
+IniFile::Section& IniFile::findOrAdd(const QString& section)
 {
-    return const_cast<IniFile*>(this)->findSection(name);
+    for (Section& s : m_sections)
+        if (s.name.compare(section, Qt::CaseInsensitive) == 0)
+            return s;
+    m_sections.append({section, {}});
+    return m_sections.last();
 }
 
-QString IniFile::value(const QString& section, const QString& key, const QString& defaultValue) const
+bool IniFile::valueExists(const QString& section, const QString& key) const
 {
-    if (const Section* s = findSection(section))
-        for (const Entry& e : s->entries)
-            if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-                return e.value;
-    return defaultValue;
+    if (const Section* s = find(section))
+        for (const auto& e : s->entries)
+            if (e.first.compare(key, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
 }
 
-void IniFile::setValue(const QString& section, const QString& key, const QString& value)
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
-    Section* s = findSection(section);
-    if (!s) {
-        m_sections.append({section, {}});
-        s = &m_sections.last();
-    }
-    for (Entry& e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = value;
+    if (const Section* s = find(section))
+        for (const auto& e : s->entries)
+            if (e.first.compare(key, Qt::CaseInsensitive) == 0)
+                return e.second;
+    return def;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int def) const
+{
+    QString v = readString(section, key).trimmed();
+    if (v.isEmpty())
+        return def;
+    bool ok = false;
+    int value = 0;
+    if (v.startsWith(QLatin1Char('$')))
+        value = v.mid(1).toInt(&ok, 16);
+    else if (v.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        value = v.mid(2).toInt(&ok, 16);
+    else
+        value = v.toInt(&ok, 10);
+    return ok ? value : def;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const
+{
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    Section& s = findOrAdd(section);
+    for (auto& e : s.entries)
+        if (e.first.compare(key, Qt::CaseInsensitive) == 0) {
+            e.second = value;
             return;
         }
-    s->entries.append({key, value});
+    s.entries.append({key, value});
 }
 
-QStringList IniFile::keys(const QString& section) const
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
 {
-    QStringList out;
-    if (const Section* s = findSection(section))
-        for (const Entry& e : s->entries)
-            out.append(e.key);
-    return out;
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        if (m_sections[i].name.compare(section, Qt::CaseInsensitive) == 0) {
+            m_sections.removeAt(i);
+            return;
+        }
 }

@@ -27,6 +27,7 @@ QString checkMessageText(CheckMessage message, const QString& argument)
     case CheckMessage::NestingTooDeep: text = "Nesting too deep"; break;
     case CheckMessage::ClassInScript: text = "Class types cannot be declared in a script"; break;
     case CheckMessage::UnresolvedForward: text = "Unsatisfied forward declaration: '%1'"; break;
+    case CheckMessage::SemicolonBeforeElse: text = "';' not allowed before 'else'"; break;
     }
     QString s = QString::fromLatin1(text);
     return s.contains(QLatin1String("%1")) ? s.arg(argument) : s;

@@ -28,6 +28,7 @@ enum class CheckMessage {
     NestingTooDeep,
     ClassInScript,
     UnresolvedForward,      // %1 = the name
+    SemicolonBeforeElse,
 };
 
 QString checkMessageText(CheckMessage message, const QString& argument = QString());

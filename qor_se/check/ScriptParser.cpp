@@ -790,6 +790,7 @@ void ScriptParser::parseStatement()
 void ScriptParser::parseStatementList(TokenKind end1, TokenKind end2)
 {
     for (;;) {
+        const size_t before = m_pos;
         parseStatement();
         const TokenKind k = cur().kind;
         if (k == TokenKind::Semicolon) {
@@ -800,6 +801,12 @@ void ScriptParser::parseStatementList(TokenKind end1, TokenKind end2)
             return;
         if (k == TokenKind::EndOfFile || k == TokenKind::Dot)
             fail(CheckMessage::Expected, cur(), QString::fromLatin1(tokenKindSpelling(end1)));
+        if (m_pos == before && !isErrorToken(k)) {
+            // Nothing here can start a statement.
+            if (k == TokenKind::KwElse && before > 0 && m_tokens[before - 1].kind == TokenKind::Semicolon)
+                fail(CheckMessage::SemicolonBeforeElse, m_tokens[before - 1]);
+            fail(CheckMessage::StatementExpected, cur());
+        }
         fail(CheckMessage::Expected, cur(), QStringLiteral(";"));
     }
 }
