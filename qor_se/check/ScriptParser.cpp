@@ -862,17 +862,22 @@ void ScriptParser::parseCase()
 {
     expect(TokenKind::KwCase);
     const Token& selTok = cur();
-    requireValue(parseExpression(), selTok);
+    const Operand selector = parseExpression();
+    requireValue(selector, selTok);
     expect(TokenKind::KwOf);
     while (cur().kind != TokenKind::KwEnd && cur().kind != TokenKind::KwElse) {
         if (cur().kind == TokenKind::EndOfFile)
             fail(CheckMessage::Expected, cur(), QStringLiteral("end"));
         for (;;) {
             const Token& labelTok = cur();
-            requireValue(parseExpression(), labelTok);
+            const Operand label = parseExpression();
+            requireValue(label, labelTok);
+            checkAssignable(selector.type, label, labelTok);
             if (accept(TokenKind::DotDot)) {
                 const Token& highTok = cur();
-                requireValue(parseExpression(), highTok);
+                const Operand high = parseExpression();
+                requireValue(high, highTok);
+                checkAssignable(selector.type, high, highTok);
             }
             if (!accept(TokenKind::Comma))
                 break;
