@@ -22,10 +22,19 @@ CompiledPattern compilePattern(const QString& pattern)
     return out;
 }
 
+bool findsIn(const boost::regex& regex, const QByteArray& text)
+{
+    // Only whether there is a match counts: any match will do, and no
+    // sub-expression is recorded. The results object is kept between calls.
+    static thread_local boost::cmatch match;
+    return boost::regex_search(text.constData(), text.constData() + text.size(), match, regex,
+                               boost::match_default | boost::match_any | boost::match_nosubs);
+}
+
 bool searchAnsi(const boost::regex& regex, const QByteArray& text, const char* baseFile, int index)
 {
     try {
-        return boost::regex_search(text.constData(), text.constData() + text.size(), regex);
+        return findsIn(regex, text);
     } catch (const std::exception& e) {
         const QString what = QStringLiteral("regular expression search failed: ") + QString::fromLocal8Bit(e.what());
         if (baseFile)

@@ -19,6 +19,10 @@ struct CompiledPattern {
 CompiledPattern compilePattern(const QString& pattern);
 QByteArray toAnsi(const QString& text);
 
+// Whether the pattern is found anywhere in text (already in the code page);
+// the engine's own exceptions pass through.
+bool findsIn(const boost::regex& regex, const QByteArray& text);
+
 // Searches text (already in the code page) for the compiled pattern. A match
 // that exceeds the engine's complexity bound throws PassError naming the
 // base file and line (or the pattern, for a pattern of no base).

@@ -129,7 +129,7 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
     bool gateOpen = true;
     if (gate) {
         try {
-            gateOpen = boost::regex_search(bytes.constData(), bytes.constData() + bytes.size(), *gate);
+            gateOpen = findsIn(*gate, bytes);
         } catch (const std::exception&) {
             gateOpen = true; // let each pattern speak for itself
         }
@@ -169,6 +169,11 @@ void MatchIndex::Fragments::build(const QHash<QString, int>& firstLineOf)
 
 MatchIndex::MatchIndex(const AnalysisSession& s)
 {
+    // The whole-line look-ups of the bases build their hash indexes on first
+    // use; do it here, once, rather than inside the first run.
+    for (const StringList* base : {&s.HashBase, &s.LegalServiceBase, &s.BlackServiceBase, &s.SystemFileBase,
+                                   &s.CmdLineBase})
+        base->contains(QString());
     prepareMalware(s.MalwareBase);
     prepareIgnore(s.IgnoreFilesBase);
     prepareCmdLine(s.CmdLineBase);
