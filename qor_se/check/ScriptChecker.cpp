@@ -3,6 +3,13 @@
 #include "qor_se/check/ScriptParser.h"
 #include "qor_se/check/StandardLibrary.h"
 
+// Names resolve through nested scopes, innermost first: the script's own
+// (program, routines, `with`), then the catalogue commands and the fixed QOR
+// names, then stdlib.pas, then the few built-in types. A script may shadow any
+// library name, as a Pascal unit may; only a second declaration in the same
+// scope is an error. The library scopes are filled once and only read by
+// check(), so one checker may serve checks from several threads.
+
 namespace qorcheck {
 
 struct ScriptChecker::Library {
