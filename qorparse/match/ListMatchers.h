@@ -4,7 +4,15 @@
 
 class AnalysisSession;
 
+// Searches the pattern (Perl syntax, over the Windows-1251 text) anywhere in
+// text; a pattern that does not compile throws PassError.
 bool bSearchRegExp(const QString& text, const QString& pattern);
+// The matchers below answer exactly as a walk over every base line in order
+// would (the first matching line decides and is logged); MatchIndex only
+// spares them the lines that cannot match. A pattern of a base line that does
+// not compile throws PassError naming the base and the line, when the walk
+// would reach it.
+
 // True when a MalwareBase line matches the file; logs the reason.
 bool bSearchMalware(AnalysisSession& s, const QString& file);
 // True when the file is NOT on the ignore list.
