@@ -231,3 +231,25 @@ TEST(MatchRegExp, SearchesTheCodePageText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MatchList, BasesChangedAfterStartUpAreHonoured)
+{
+    auto s = start("Malware.txt", "first.exe\r\n");
+    const QString file = QStringLiteral("c:\\second.exe");
+    EXPECT_FALSE(bSearchMalware(*s, file));
+    s->MalwareBase.add(QStringLiteral("second.exe"));
+    EXPECT_TRUE(bSearchMalware(*s, file));
+    s->MalwareBase.set(1, QStringLiteral("third.exe"));
+    EXPECT_FALSE(bSearchMalware(*s, file));
+
+    s->IgnoreFilesBase.add(QStringLiteral("second"));
+    EXPECT_FALSE(bSearchIgnoreFile(*s, file));
+    s->SystemFileBase.add(QStringLiteral("second.exe"));
+    EXPECT_TRUE(bSearchSystemFile(*s, file, QString(), QStringLiteral("AUTORUN"), 0));
+    s->CmdLineBase.add(QStringLiteral("-evil"));
+    EXPECT_TRUE(bSearchOnCmdLine(*s, file, QStringLiteral("x -EVIL"), QStringLiteral("PROCESS")));
+}
+
+} // namespace
