@@ -5,8 +5,10 @@
 //    into one automaton over the lower-cased path; the boundary rule is
 //    checked at each entry's first occurrence, as the walk does. Extensions
 //    are a hash. Patterns run only when the path holds a literal they
-//    require, or always when none can be proven, and only on lines before
-//    the best line found so far.
+//    require; those without a useful literal run only when one search of
+//    all of them joined as alternatives finds the path. Either way only on
+//    lines up to the best line found so far, in base order, so an invalid
+//    pattern stops the search exactly where the walk would meet it.
 //  - Ignore files: the same, with fragments tested anywhere in the path.
 //  - Command lines: one automaton per range of the base.
 //  - System files: the file names of the lines in an automaton; a line whose
