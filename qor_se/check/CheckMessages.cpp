@@ -19,6 +19,7 @@ QString checkMessageText(CheckMessage message, const QString& argument)
     case CheckMessage::CannotAssign: text = "Left side cannot be assigned to"; break;
     case CheckMessage::VariableRequired: text = "Variable required"; break;
     case CheckMessage::QualifierNeedsStructure: text = "Record, object or class type required"; break;
+    case CheckMessage::ArrayRequired: text = "Array type required"; break;
     case CheckMessage::BreakOutsideLoop: text = "BREAK or CONTINUE outside of loop"; break;
     case CheckMessage::UnterminatedString: text = "Unterminated string"; break;
     case CheckMessage::UnterminatedComment: text = "Unterminated comment"; break;

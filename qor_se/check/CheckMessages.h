@@ -20,6 +20,7 @@ enum class CheckMessage {
     CannotAssign,
     VariableRequired,
     QualifierNeedsStructure,
+    ArrayRequired,
     BreakOutsideLoop,
     UnterminatedString,
     UnterminatedComment,

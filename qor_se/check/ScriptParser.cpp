@@ -1488,7 +1488,7 @@ ScriptParser::Operand ScriptParser::parseSuffixes(Operand op, const Token* lastN
                 for (const PascalType* c = op.type; c && !prop; c = c->ancestor)
                     prop = c->defaultProperty;
                 if (!prop)
-                    fail(CheckMessage::QualifierNeedsStructure, open);
+                    fail(CheckMessage::ArrayRequired, open);
                 advance();
                 parseArguments(&prop->params, prop->requiredParams, lastName ? *lastName : open, TokenKind::RBracket);
                 op = Operand();
@@ -1509,7 +1509,7 @@ ScriptParser::Operand ScriptParser::parseSuffixes(Operand op, const Token* lastN
                 else if (ik == TypeKind::Variant || ik == TypeKind::Pointer)
                     type = m_core.variant;
                 else
-                    fail(CheckMessage::QualifierNeedsStructure, open);
+                    fail(CheckMessage::ArrayRequired, open);
                 if (!accept(TokenKind::Comma))
                     break;
             }
