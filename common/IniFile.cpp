@@ -1,4 +1,4 @@
-#include "qor_se/i18n/IniFile.h"
+#include "common/IniFile.h"
 
 #include "common/AtomicFile.h"
 #include "common/StringList.h"

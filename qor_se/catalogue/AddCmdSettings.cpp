@@ -1,6 +1,6 @@
 #include "qor_se/catalogue/AddCmdSettings.h"
 
-#include "qor_se/i18n/IniFile.h"
+#include "common/IniFile.h"
 
 namespace {
 const QString kSection = QStringLiteral("AddCmd");

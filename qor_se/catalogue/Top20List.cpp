@@ -1,6 +1,6 @@
 #include "qor_se/catalogue/Top20List.h"
 
-#include "qor_se/i18n/IniFile.h"
+#include "common/IniFile.h"
 
 namespace {
 const QString kSection = QStringLiteral("Top20");

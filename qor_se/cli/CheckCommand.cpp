@@ -29,10 +29,12 @@ int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
                 return 2;
             }
             base = args.at(++i);
-        } else if (a.startsWith(QLatin1String("--")) || haveFile) {
+        }
+        else if (a.startsWith(QLatin1String("--")) || haveFile) {
             err << usage;
             return 2;
-        } else {
+        }
+        else {
             file = a;
             haveFile = true;
         }
@@ -50,7 +52,8 @@ int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return 2;
         }
         bytes = in.readAll();
-    } else {
+    }
+    else {
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly)) {
             err << "cannot read " << file << '\n';
@@ -69,7 +72,7 @@ int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     QList<qorcheck::DeclaredCommand> commands;
     for (const TQORCmdDescr& c : catalogue.commands())
-        commands << qorcheck::DeclaredCommand{c.name, int(c.kind), c.declaration};
+        commands << qorcheck::DeclaredCommand { c.name, int(c.kind), c.declaration };
     const qorcheck::ScriptChecker checker(commands);
     for (const QString& problem : checker.declarationProblems())
         err << "warning: " << problem << '\n';

@@ -2,7 +2,7 @@
 
 #include "qor_se/catalogue/CatalogueSource.h"
 #include "qor_se/catalogue/TVSEData.h"
-#include "qor_se/i18n/IniFile.h"
+#include "common/IniFile.h"
 #include "qor_se/i18n/LanguageSource.h"
 #include "qor_se/i18n/Localisation.h"
 #include "qor_se/i18n/TTranslate.h"

@@ -1,6 +1,6 @@
 #include "qor_se/i18n/Localisation.h"
 
-#include "qor_se/i18n/IniFile.h"
+#include "common/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "qor_se/catalogue/AddCmdSettings.h"
 #include "qor_se/catalogue/CatalogueSource.h"
 #include "qor_se/catalogue/TVSEData.h"
-#include "qor_se/i18n/IniFile.h"
+#include "common/IniFile.h"
 #include "qor_se/i18n/TTranslate.h"
 #include "qor_se/tests/TestFixtures.h"
 

@@ -1,6 +1,6 @@
 #include "qor_se/wizards/TemplateFolder.h"
 
-#include "qor_se/i18n/IniFile.h"
+#include "common/IniFile.h"
 
 #include "common/StringList.h"
 #include "common/TextFile.h"

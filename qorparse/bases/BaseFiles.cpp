@@ -7,15 +7,14 @@
 
 void loadRecommendationsIni(AnalysisSession& s)
 {
-    IniFile ini;
-    ini.load(s.AppDir + QStringLiteral("Base/Recommendations.txt"));
-    s.FileInfectionText = ini.value(QStringLiteral("FileInfection"), QStringLiteral("Text"),
+    const IniFile ini(s.AppDir + QStringLiteral("Base/Recommendations.txt"));
+    s.FileInfectionText = ini.readString(QStringLiteral("FileInfection"), QStringLiteral("Text"),
                                     QStringLiteral("<<< Заражение файловым вирусом!"));
-    s.KidoInfectionText = ini.value(QStringLiteral("KidoInfection"), QStringLiteral("Text"),
+    s.KidoInfectionText = ini.readString(QStringLiteral("KidoInfection"), QStringLiteral("Text"),
                                     QStringLiteral("<<< Заражение Kido или TDSS!"));
-    s.LinkInfectionText = ini.value(QStringLiteral("LINKInfections"), QStringLiteral("Text"),
+    s.LinkInfectionText = ini.readString(QStringLiteral("LINKInfections"), QStringLiteral("Text"),
                                     QStringLiteral("<<< Заражение LNK!"));
-    s.CurrentQorVersion = ini.value(QStringLiteral("QORVERSION"), QStringLiteral("CurrentQORVer"),
+    s.CurrentQorVersion = ini.readString(QStringLiteral("QORVERSION"), QStringLiteral("CurrentQORVer"),
                                     QStringLiteral("4.43"));
 }
 
