@@ -7,8 +7,8 @@ namespace qorcheck {
 // Every diagnostic the check can give. The texts, in the style of a Pascal
 // compiler, are in one table in CheckMessages.cpp.
 enum class CheckMessage {
-    UndeclaredIdentifier,   // %1 = the name as written
-    Expected,               // %1 = the token that should stand here
+    UndeclaredIdentifier, // %1 = the name as written
+    Expected, // %1 = the token that should stand here
     IdentifierExpected,
     ExpressionExpected,
     StatementExpected,
@@ -16,7 +16,7 @@ enum class CheckMessage {
     NotEnoughParameters,
     TooManyParameters,
     IncompatibleTypes,
-    IdentifierRedeclared,   // %1 = the name
+    IdentifierRedeclared, // %1 = the name
     CannotAssign,
     VariableRequired,
     QualifierNeedsStructure,
@@ -24,11 +24,11 @@ enum class CheckMessage {
     BreakOutsideLoop,
     UnterminatedString,
     UnterminatedComment,
-    IllegalCharacter,       // %1 = the character, or #nn for a control character
+    IllegalCharacter, // %1 = the character, or #nn for a control character
     InvalidNumber,
     NestingTooDeep,
     ClassInScript,
-    UnresolvedForward,      // %1 = the name
+    UnresolvedForward, // %1 = the name
     SemicolonBeforeElse,
 };
 

@@ -6,98 +6,156 @@ namespace qorcheck {
 
 namespace {
 
-struct KeywordEntry {
-    const char* text;
-    TokenKind kind;
-};
+    struct KeywordEntry {
+        const char* text;
+        TokenKind kind;
+    };
 
-const KeywordEntry kKeywords[] = {
-    {"and", TokenKind::KwAnd}, {"array", TokenKind::KwArray}, {"as", TokenKind::KwAs},
-    {"begin", TokenKind::KwBegin}, {"break", TokenKind::KwBreak}, {"case", TokenKind::KwCase},
-    {"class", TokenKind::KwClass}, {"const", TokenKind::KwConst},
-    {"constructor", TokenKind::KwConstructor}, {"continue", TokenKind::KwContinue},
-    {"destructor", TokenKind::KwDestructor}, {"div", TokenKind::KwDiv}, {"do", TokenKind::KwDo},
-    {"downto", TokenKind::KwDownto}, {"else", TokenKind::KwElse}, {"end", TokenKind::KwEnd},
-    {"except", TokenKind::KwExcept}, {"exit", TokenKind::KwExit},
-    {"finally", TokenKind::KwFinally}, {"for", TokenKind::KwFor},
-    {"function", TokenKind::KwFunction}, {"if", TokenKind::KwIf},
-    {"implementation", TokenKind::KwImplementation}, {"in", TokenKind::KwIn},
-    {"inherited", TokenKind::KwInherited}, {"interface", TokenKind::KwInterface},
-    {"is", TokenKind::KwIs}, {"mod", TokenKind::KwMod}, {"nil", TokenKind::KwNil},
-    {"not", TokenKind::KwNot}, {"of", TokenKind::KwOf}, {"or", TokenKind::KwOr},
-    {"procedure", TokenKind::KwProcedure}, {"program", TokenKind::KwProgram},
-    {"property", TokenKind::KwProperty}, {"raise", TokenKind::KwRaise},
-    {"record", TokenKind::KwRecord}, {"repeat", TokenKind::KwRepeat}, {"set", TokenKind::KwSet},
-    {"shl", TokenKind::KwShl}, {"shr", TokenKind::KwShr}, {"string", TokenKind::KwString},
-    {"then", TokenKind::KwThen}, {"to", TokenKind::KwTo}, {"try", TokenKind::KwTry},
-    {"type", TokenKind::KwType}, {"unit", TokenKind::KwUnit}, {"until", TokenKind::KwUntil},
-    {"uses", TokenKind::KwUses}, {"var", TokenKind::KwVar}, {"while", TokenKind::KwWhile},
-    {"with", TokenKind::KwWith}, {"xor", TokenKind::KwXor},
-};
+    const KeywordEntry kKeywords[] = {
+        { "and", TokenKind::KwAnd },
+        { "array", TokenKind::KwArray },
+        { "as", TokenKind::KwAs },
+        { "begin", TokenKind::KwBegin },
+        { "break", TokenKind::KwBreak },
+        { "case", TokenKind::KwCase },
+        { "class", TokenKind::KwClass },
+        { "const", TokenKind::KwConst },
+        { "constructor", TokenKind::KwConstructor },
+        { "continue", TokenKind::KwContinue },
+        { "destructor", TokenKind::KwDestructor },
+        { "div", TokenKind::KwDiv },
+        { "do", TokenKind::KwDo },
+        { "downto", TokenKind::KwDownto },
+        { "else", TokenKind::KwElse },
+        { "end", TokenKind::KwEnd },
+        { "except", TokenKind::KwExcept },
+        { "exit", TokenKind::KwExit },
+        { "finally", TokenKind::KwFinally },
+        { "for", TokenKind::KwFor },
+        { "function", TokenKind::KwFunction },
+        { "if", TokenKind::KwIf },
+        { "implementation", TokenKind::KwImplementation },
+        { "in", TokenKind::KwIn },
+        { "inherited", TokenKind::KwInherited },
+        { "interface", TokenKind::KwInterface },
+        { "is", TokenKind::KwIs },
+        { "mod", TokenKind::KwMod },
+        { "nil", TokenKind::KwNil },
+        { "not", TokenKind::KwNot },
+        { "of", TokenKind::KwOf },
+        { "or", TokenKind::KwOr },
+        { "procedure", TokenKind::KwProcedure },
+        { "program", TokenKind::KwProgram },
+        { "property", TokenKind::KwProperty },
+        { "raise", TokenKind::KwRaise },
+        { "record", TokenKind::KwRecord },
+        { "repeat", TokenKind::KwRepeat },
+        { "set", TokenKind::KwSet },
+        { "shl", TokenKind::KwShl },
+        { "shr", TokenKind::KwShr },
+        { "string", TokenKind::KwString },
+        { "then", TokenKind::KwThen },
+        { "to", TokenKind::KwTo },
+        { "try", TokenKind::KwTry },
+        { "type", TokenKind::KwType },
+        { "unit", TokenKind::KwUnit },
+        { "until", TokenKind::KwUntil },
+        { "uses", TokenKind::KwUses },
+        { "var", TokenKind::KwVar },
+        { "while", TokenKind::KwWhile },
+        { "with", TokenKind::KwWith },
+        { "xor", TokenKind::KwXor },
+    };
 
-const QHash<QString, TokenKind>& keywordTable()
-{
-    static const QHash<QString, TokenKind> table = [] {
-        QHash<QString, TokenKind> t;
-        for (const auto& k : kKeywords)
-            t.insert(QString::fromLatin1(k.text), k.kind);
-        return t;
-    }();
-    return table;
-}
+    const QHash<QString, TokenKind>& keywordTable()
+    {
+        static const QHash<QString, TokenKind> table = [] {
+            QHash<QString, TokenKind> t;
+            for (const auto& k : kKeywords)
+                t.insert(QString::fromLatin1(k.text), k.kind);
+            return t;
+        }();
+        return table;
+    }
 
-inline bool isIdentStart(char16_t c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
+    inline bool isIdentStart(char16_t c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    }
 
-inline bool isIdentChar(char16_t c)
-{
-    return isIdentStart(c) || (c >= '0' && c <= '9');
-}
+    inline bool isIdentChar(char16_t c)
+    {
+        return isIdentStart(c) || (c >= '0' && c <= '9');
+    }
 
-inline bool isDigit(char16_t c)
-{
-    return c >= '0' && c <= '9';
-}
+    inline bool isDigit(char16_t c)
+    {
+        return c >= '0' && c <= '9';
+    }
 
-inline bool isHexDigit(char16_t c)
-{
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+    inline bool isHexDigit(char16_t c)
+    {
+        return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
 
 } // namespace
 
 const char* tokenKindSpelling(TokenKind kind)
 {
     switch (kind) {
-    case TokenKind::EndOfFile: return "end of file";
-    case TokenKind::Identifier: return "identifier";
+    case TokenKind::EndOfFile:
+        return "end of file";
+    case TokenKind::Identifier:
+        return "identifier";
     case TokenKind::IntegerLiteral:
-    case TokenKind::RealLiteral: return "number";
-    case TokenKind::StringLiteral: return "string";
-    case TokenKind::Plus: return "+";
-    case TokenKind::Minus: return "-";
-    case TokenKind::Star: return "*";
-    case TokenKind::Slash: return "/";
-    case TokenKind::Equal: return "=";
-    case TokenKind::NotEqual: return "<>";
-    case TokenKind::Less: return "<";
-    case TokenKind::Greater: return ">";
-    case TokenKind::LessEqual: return "<=";
-    case TokenKind::GreaterEqual: return ">=";
-    case TokenKind::Assign: return ":=";
-    case TokenKind::Dot: return ".";
-    case TokenKind::DotDot: return "..";
-    case TokenKind::Comma: return ",";
-    case TokenKind::Semicolon: return ";";
-    case TokenKind::Colon: return ":";
-    case TokenKind::LParen: return "(";
-    case TokenKind::RParen: return ")";
-    case TokenKind::LBracket: return "[";
-    case TokenKind::RBracket: return "]";
-    case TokenKind::Caret: return "^";
-    case TokenKind::At: return "@";
+    case TokenKind::RealLiteral:
+        return "number";
+    case TokenKind::StringLiteral:
+        return "string";
+    case TokenKind::Plus:
+        return "+";
+    case TokenKind::Minus:
+        return "-";
+    case TokenKind::Star:
+        return "*";
+    case TokenKind::Slash:
+        return "/";
+    case TokenKind::Equal:
+        return "=";
+    case TokenKind::NotEqual:
+        return "<>";
+    case TokenKind::Less:
+        return "<";
+    case TokenKind::Greater:
+        return ">";
+    case TokenKind::LessEqual:
+        return "<=";
+    case TokenKind::GreaterEqual:
+        return ">=";
+    case TokenKind::Assign:
+        return ":=";
+    case TokenKind::Dot:
+        return ".";
+    case TokenKind::DotDot:
+        return "..";
+    case TokenKind::Comma:
+        return ",";
+    case TokenKind::Semicolon:
+        return ";";
+    case TokenKind::Colon:
+        return ":";
+    case TokenKind::LParen:
+        return "(";
+    case TokenKind::RParen:
+        return ")";
+    case TokenKind::LBracket:
+        return "[";
+    case TokenKind::RBracket:
+        return "]";
+    case TokenKind::Caret:
+        return "^";
+    case TokenKind::At:
+        return "@";
     default:
         break;
     }
@@ -171,11 +229,14 @@ void Lexer::skipBlanksAndComments(Token& errorOut, bool& failed)
         const char16_t c = m_text[m_pos].unicode();
         if (c == '\r') {
             newLine(m_pos + 1 < m_size && m_text[m_pos + 1] == QLatin1Char('\n') ? 2 : 1);
-        } else if (c == '\n') {
+        }
+        else if (c == '\n') {
             newLine(1);
-        } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+        }
+        else if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
             ++m_pos;
-        } else if (c == '{' || (c == '(' && m_pos + 1 < m_size && m_text[m_pos + 1] == QLatin1Char('*'))) {
+        }
+        else if (c == '{' || (c == '(' && m_pos + 1 < m_size && m_text[m_pos + 1] == QLatin1Char('*'))) {
             const bool brace = c == '{';
             errorOut.kind = TokenKind::ErrUnterminatedComment;
             errorOut.line = m_line;
@@ -210,13 +271,15 @@ void Lexer::skipBlanksAndComments(Token& errorOut, bool& failed)
                 failed = true;
                 return;
             }
-        } else if (c == '/' && m_pos + 1 < m_size && m_text[m_pos + 1] == QLatin1Char('/')) {
+        }
+        else if (c == '/' && m_pos + 1 < m_size && m_text[m_pos + 1] == QLatin1Char('/')) {
             while (m_pos < m_size && m_text[m_pos] != QLatin1Char('\r') && m_text[m_pos] != QLatin1Char('\n')) {
                 if (m_text[m_pos].isLowSurrogate())
                     ++m_surrogatesInLine;
                 ++m_pos;
             }
-        } else {
+        }
+        else {
             return;
         }
     }
@@ -249,42 +312,85 @@ Token Lexer::next()
     else if (c == '\'' || c == '#')
         r = lexString(start);
     else {
-        auto two = [&](char16_t second) {
-            return m_pos + 1 < m_size && m_text[m_pos + 1].unicode() == second;
-        };
+        auto two = [&](char16_t second) { return m_pos + 1 < m_size && m_text[m_pos + 1].unicode() == second; };
         TokenKind k = TokenKind::ErrIllegalCharacter;
         int len = 1;
         switch (c) {
-        case '+': k = TokenKind::Plus; break;
-        case '-': k = TokenKind::Minus; break;
-        case '*': k = TokenKind::Star; break;
-        case '/': k = TokenKind::Slash; break;
-        case '=': k = TokenKind::Equal; break;
+        case '+':
+            k = TokenKind::Plus;
+            break;
+        case '-':
+            k = TokenKind::Minus;
+            break;
+        case '*':
+            k = TokenKind::Star;
+            break;
+        case '/':
+            k = TokenKind::Slash;
+            break;
+        case '=':
+            k = TokenKind::Equal;
+            break;
         case '<':
-            if (two('>')) { k = TokenKind::NotEqual; len = 2; }
-            else if (two('=')) { k = TokenKind::LessEqual; len = 2; }
-            else k = TokenKind::Less;
+            if (two('>')) {
+                k = TokenKind::NotEqual;
+                len = 2;
+            }
+            else if (two('=')) {
+                k = TokenKind::LessEqual;
+                len = 2;
+            }
+            else
+                k = TokenKind::Less;
             break;
         case '>':
-            if (two('=')) { k = TokenKind::GreaterEqual; len = 2; }
-            else k = TokenKind::Greater;
+            if (two('=')) {
+                k = TokenKind::GreaterEqual;
+                len = 2;
+            }
+            else
+                k = TokenKind::Greater;
             break;
         case ':':
-            if (two('=')) { k = TokenKind::Assign; len = 2; }
-            else k = TokenKind::Colon;
+            if (two('=')) {
+                k = TokenKind::Assign;
+                len = 2;
+            }
+            else
+                k = TokenKind::Colon;
             break;
         case '.':
-            if (two('.')) { k = TokenKind::DotDot; len = 2; }
-            else k = TokenKind::Dot;
+            if (two('.')) {
+                k = TokenKind::DotDot;
+                len = 2;
+            }
+            else
+                k = TokenKind::Dot;
             break;
-        case ',': k = TokenKind::Comma; break;
-        case ';': k = TokenKind::Semicolon; break;
-        case '(': k = TokenKind::LParen; break;
-        case ')': k = TokenKind::RParen; break;
-        case '[': k = TokenKind::LBracket; break;
-        case ']': k = TokenKind::RBracket; break;
-        case '^': k = TokenKind::Caret; break;
-        case '@': k = TokenKind::At; break;
+        case ',':
+            k = TokenKind::Comma;
+            break;
+        case ';':
+            k = TokenKind::Semicolon;
+            break;
+        case '(':
+            k = TokenKind::LParen;
+            break;
+        case ')':
+            k = TokenKind::RParen;
+            break;
+        case '[':
+            k = TokenKind::LBracket;
+            break;
+        case ']':
+            k = TokenKind::RBracket;
+            break;
+        case '^':
+            k = TokenKind::Caret;
+            break;
+        case '@':
+            k = TokenKind::At;
+            break;
         default:
             if (QChar::isHighSurrogate(c) && m_pos + 1 < m_size && m_text[m_pos + 1].isLowSurrogate())
                 len = 2;
@@ -330,7 +436,8 @@ Token Lexer::lexNumber(int start)
             m_pos = p;
             while (m_pos < m_size && isDigit(m_text[m_pos].unicode()))
                 ++m_pos;
-        } else {
+        }
+        else {
             m_pos = p;
             t.kind = TokenKind::ErrInvalidNumber;
             return t;
@@ -394,7 +501,8 @@ Token Lexer::lexString(int start)
                     ++chars;
                 ++m_pos;
             }
-        } else if (c == '#') {
+        }
+        else if (c == '#') {
             ++m_pos;
             int digits = m_pos;
             if (m_pos < m_size && m_text[m_pos] == QLatin1Char('$')) {
@@ -402,7 +510,8 @@ Token Lexer::lexString(int start)
                 digits = m_pos;
                 while (m_pos < m_size && isHexDigit(m_text[m_pos].unicode()))
                     ++m_pos;
-            } else {
+            }
+            else {
                 while (m_pos < m_size && isDigit(m_text[m_pos].unicode()))
                     ++m_pos;
             }
@@ -411,7 +520,8 @@ Token Lexer::lexString(int start)
                 return t;
             }
             ++chars;
-        } else {
+        }
+        else {
             break;
         }
     }

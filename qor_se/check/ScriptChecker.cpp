@@ -21,12 +21,12 @@ struct ScriptChecker::Library {
 
 namespace {
 
-void addRootType(SymbolArena& arena, Scope* root, const PascalType* type)
-{
-    Symbol* s = arena.newSymbol(SymbolKind::Type, type->name);
-    s->type = type;
-    root->add(lookupKey(type->name), s);
-}
+    void addRootType(SymbolArena& arena, Scope* root, const PascalType* type)
+    {
+        Symbol* s = arena.newSymbol(SymbolKind::Type, type->name);
+        s->type = type;
+        root->add(lookupKey(type->name), s);
+    }
 
 } // namespace
 

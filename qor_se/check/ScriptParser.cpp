@@ -110,7 +110,7 @@ void ScriptParser::fail(CheckMessage m, const Token& at, const QString& argument
     }
     m_diagnostic.line = at.line;
     m_diagnostic.column = at.column;
-    throw Failure{};
+    throw Failure {};
 }
 
 // ---------------------------------------------------------------- entry points
@@ -136,7 +136,8 @@ bool ScriptParser::parseProgram()
         expect(TokenKind::Dot);
         // Text after the final "end." is no part of the program.
         return true;
-    } catch (const Failure&) {
+    }
+    catch (const Failure&) {
         return false;
     }
 }
@@ -157,7 +158,8 @@ bool ScriptParser::parseLibrary()
         else if (cur().kind != TokenKind::EndOfFile)
             fail(CheckMessage::Expected, cur(), QStringLiteral("end"));
         return true;
-    } catch (const Failure&) {
+    }
+    catch (const Failure&) {
         return false;
     }
 }
@@ -180,7 +182,8 @@ bool ScriptParser::parseDeclaration()
             fail(CheckMessage::Expected, cur(), QStringLiteral("end of file"));
         declare(m_scope, sym, nameTok);
         return true;
-    } catch (const Failure&) {
+    }
+    catch (const Failure&) {
         return false;
     }
 }
@@ -215,12 +218,21 @@ void ScriptParser::parseDeclarationSections(bool headingsOnly)
 {
     for (;;) {
         switch (cur().kind) {
-        case TokenKind::KwConst: parseConstSection(); break;
-        case TokenKind::KwVar: parseVarSection(); break;
-        case TokenKind::KwType: parseTypeSection(); break;
+        case TokenKind::KwConst:
+            parseConstSection();
+            break;
+        case TokenKind::KwVar:
+            parseVarSection();
+            break;
+        case TokenKind::KwType:
+            parseTypeSection();
+            break;
         case TokenKind::KwProcedure:
-        case TokenKind::KwFunction: parseRoutine(headingsOnly); break;
-        default: return;
+        case TokenKind::KwFunction:
+            parseRoutine(headingsOnly);
+            break;
+        default:
+            return;
         }
     }
 }
@@ -272,7 +284,8 @@ void ScriptParser::parseConstSection()
         if (declared) {
             checkAssignable(declared, value, valueTok);
             sym->type = declared;
-        } else {
+        }
+        else {
             sym->type = value.type ? value.type : m_core.variant;
             sym->charLiteral = value.charLiteral;
         }
@@ -330,7 +343,8 @@ void ScriptParser::parseTypeSection()
             sym->type = cls;
             declare(m_scope, sym, nameTok);
             parseClassBody(cls);
-        } else {
+        }
+        else {
             sym->type = parseTypeDef(name);
             declare(m_scope, sym, nameTok);
         }
@@ -370,7 +384,8 @@ void ScriptParser::parseRoutine(bool headingOnly)
         }
         earlier->forward = false;
         sym = earlier;
-    } else {
+    }
+    else {
         declare(m_scope, sym, nameTok);
     }
 
@@ -414,7 +429,8 @@ Symbol* ScriptParser::parseRoutineHeading(RoutineKind kind, const PascalType* ow
             sym->type = m_core.variant;
         else
             fail(CheckMessage::Expected, cur(), QStringLiteral(":"));
-    } else if (kind == RoutineKind::Constructor) {
+    }
+    else if (kind == RoutineKind::Constructor) {
         sym->type = ownerClass ? ownerClass : m_core.variant;
     }
     return sym;
@@ -453,7 +469,8 @@ void ScriptParser::parseParameters(Symbol* routine, TokenKind close)
             checkAssignable(type, value, valueTok);
             hasDefault = true;
             sawDefault = true;
-        } else if (sawDefault) {
+        }
+        else if (sawDefault) {
             // Only trailing parameters may be left out of a call.
             fail(CheckMessage::Expected, cur(), QStringLiteral("="));
         }
@@ -591,7 +608,8 @@ const PascalType* ScriptParser::parseTypeDef(const QString& name)
             values.push_back(&expectIdentifier());
         expect(TokenKind::RParen);
         // The enumeration (False, True) is the Boolean type itself.
-        const bool isBoolean = values.size() == 2 && isContextWord(*values[0], "false") && isContextWord(*values[1], "true");
+        const bool isBoolean
+            = values.size() == 2 && isContextWord(*values[0], "false") && isContextWord(*values[1], "true");
         PascalType* t = m_arena.newType(isBoolean ? TypeKind::Boolean : TypeKind::Enum, name);
         for (const Token* v : values) {
             Symbol* c = m_arena.newSymbol(SymbolKind::Constant, textOf(*v));
@@ -681,8 +699,9 @@ void ScriptParser::parseClassBody(PascalType* cls)
             fail(CheckMessage::TypeIdentifierExpected, ancTok);
         cls->ancestor = anc;
         expect(TokenKind::RParen);
-    } else if (Symbol* root = lookup(QStringLiteral("tobject"));
-               root && root->kind == SymbolKind::Type && root->type != cls && root->type->kind == TypeKind::Class) {
+    }
+    else if (Symbol* root = lookup(QStringLiteral("tobject"));
+             root && root->kind == SymbolKind::Type && root->type != cls && root->type->kind == TypeKind::Class) {
         cls->ancestor = root->type;
     }
     for (;;) {
@@ -708,15 +727,17 @@ void ScriptParser::parseClassBody(PascalType* cls)
             Symbol* m = parseRoutineHeading(rk, cls);
             expect(TokenKind::Semicolon);
             while (isContextWord(cur(), "virtual") || isContextWord(cur(), "override")
-                   || isContextWord(cur(), "abstract") || isContextWord(cur(), "overload")
-                   || isContextWord(cur(), "reintroduce") || isContextWord(cur(), "dynamic")) {
+                || isContextWord(cur(), "abstract") || isContextWord(cur(), "overload")
+                || isContextWord(cur(), "reintroduce") || isContextWord(cur(), "dynamic")) {
                 advance();
                 expect(TokenKind::Semicolon);
             }
             declare(cls->members, m, nameTok);
-        } else if (k == TokenKind::KwProperty) {
+        }
+        else if (k == TokenKind::KwProperty) {
             parseProperty(cls);
-        } else if (k == TokenKind::Identifier) {
+        }
+        else if (k == TokenKind::Identifier) {
             std::vector<const Token*> names;
             names.push_back(&expectIdentifier());
             while (accept(TokenKind::Comma))
@@ -729,7 +750,8 @@ void ScriptParser::parseClassBody(PascalType* cls)
                 f->type = ft;
                 declare(cls->members, f, *n);
             }
-        } else {
+        }
+        else {
             fail(CheckMessage::Expected, cur(), QStringLiteral("end"));
         }
     }
@@ -764,18 +786,40 @@ void ScriptParser::parseStatement()
     DepthGuard guard(*this);
     const Token& t = cur();
     switch (t.kind) {
-    case TokenKind::KwBegin: parseCompound(); break;
+    case TokenKind::KwBegin:
+        parseCompound();
+        break;
     case TokenKind::Identifier:
-    case TokenKind::LParen: parseSimpleStatement(); break;
-    case TokenKind::KwIf: parseIf(); break;
-    case TokenKind::KwCase: parseCase(); break;
-    case TokenKind::KwFor: parseFor(); break;
-    case TokenKind::KwWhile: parseWhile(); break;
-    case TokenKind::KwRepeat: parseRepeat(); break;
-    case TokenKind::KwTry: parseTry(); break;
-    case TokenKind::KwWith: parseWith(); break;
-    case TokenKind::KwRaise: parseRaise(); break;
-    case TokenKind::KwExit: parseExit(); break;
+    case TokenKind::LParen:
+        parseSimpleStatement();
+        break;
+    case TokenKind::KwIf:
+        parseIf();
+        break;
+    case TokenKind::KwCase:
+        parseCase();
+        break;
+    case TokenKind::KwFor:
+        parseFor();
+        break;
+    case TokenKind::KwWhile:
+        parseWhile();
+        break;
+    case TokenKind::KwRepeat:
+        parseRepeat();
+        break;
+    case TokenKind::KwTry:
+        parseTry();
+        break;
+    case TokenKind::KwWith:
+        parseWith();
+        break;
+    case TokenKind::KwRaise:
+        parseRaise();
+        break;
+    case TokenKind::KwExit:
+        parseExit();
+        break;
     case TokenKind::KwBreak:
     case TokenKind::KwContinue:
         if (m_loopDepth == 0)
@@ -950,7 +994,8 @@ void ScriptParser::parseTry()
     parseStatementList(TokenKind::KwExcept, TokenKind::KwFinally);
     if (accept(TokenKind::KwFinally)) {
         parseStatementList(TokenKind::KwEnd);
-    } else {
+    }
+    else {
         expect(TokenKind::KwExcept);
         auto isHandler = [&] {
             return isContextWord(cur(), "on") && peek().kind == TokenKind::Identifier
@@ -981,7 +1026,8 @@ void ScriptParser::parseTry()
             }
             if (accept(TokenKind::KwElse))
                 parseStatementList(TokenKind::KwEnd);
-        } else {
+        }
+        else {
             parseStatementList(TokenKind::KwEnd);
         }
     }
@@ -999,11 +1045,13 @@ void ScriptParser::parseWith()
         requireValue(obj, t);
         const TypeKind k = kindOf(obj);
         if (obj.form != Operand::Form::TypeRef && (k == TypeKind::Class || k == TypeKind::Record)) {
-            m_with.push_back({obj.type});
-        } else if (k == TypeKind::Variant || obj.form == Operand::Form::TypeRef) {
-            m_with.push_back({nullptr});
+            m_with.push_back({ obj.type });
+        }
+        else if (k == TypeKind::Variant || obj.form == Operand::Form::TypeRef) {
+            m_with.push_back({ nullptr });
             ++m_permissiveWith;
-        } else {
+        }
+        else {
             fail(CheckMessage::QualifierNeedsStructure, t);
         }
         if (!accept(TokenKind::Comma))
@@ -1081,15 +1129,18 @@ bool ScriptParser::compatible(const PascalType* target, const Operand& value) co
     };
     switch (t) {
     case TypeKind::Integer:
-        return !among({TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Boolean, TypeKind::Class, TypeKind::Nil});
+        return !among(
+            { TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Boolean, TypeKind::Class, TypeKind::Nil });
     case TypeKind::Real:
-        return !among({TypeKind::String, TypeKind::Char, TypeKind::Boolean, TypeKind::Class, TypeKind::Nil});
+        return !among({ TypeKind::String, TypeKind::Char, TypeKind::Boolean, TypeKind::Class, TypeKind::Nil });
     case TypeKind::String:
-        return !among({TypeKind::Integer, TypeKind::Real, TypeKind::Boolean, TypeKind::Class});
+        return !among({ TypeKind::Integer, TypeKind::Real, TypeKind::Boolean, TypeKind::Class });
     case TypeKind::Char:
-        return !among({TypeKind::String, TypeKind::Integer, TypeKind::Real, TypeKind::Boolean, TypeKind::Class, TypeKind::Nil});
+        return !among(
+            { TypeKind::String, TypeKind::Integer, TypeKind::Real, TypeKind::Boolean, TypeKind::Class, TypeKind::Nil });
     case TypeKind::Boolean:
-        return !among({TypeKind::Integer, TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Class, TypeKind::Nil});
+        return !among(
+            { TypeKind::Integer, TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Class, TypeKind::Nil });
     case TypeKind::Class:
         if (s == TypeKind::Class) {
             for (const PascalType* c = value.type; c; c = c->ancestor)
@@ -1097,10 +1148,11 @@ bool ScriptParser::compatible(const PascalType* target, const Operand& value) co
                     return true;
             return false;
         }
-        return !among({TypeKind::Integer, TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Boolean});
+        return !among({ TypeKind::Integer, TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Boolean });
     case TypeKind::Enum:
         // Integers are left alone: some engines take enumerations as numbers.
-        return !among({TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Boolean, TypeKind::Class, TypeKind::Nil});
+        return !among(
+            { TypeKind::Real, TypeKind::String, TypeKind::Char, TypeKind::Boolean, TypeKind::Class, TypeKind::Nil });
     default:
         return true;
     }
@@ -1225,7 +1277,8 @@ ScriptParser::Operand ScriptParser::parseTerm()
             if (right.form != Operand::Form::TypeRef)
                 fail(CheckMessage::TypeIdentifierExpected, rightTok);
             r.type = right.type;
-        } else {
+        }
+        else {
             requireValue(right, rightTok);
             r.type = arithmeticResult(k, left, right);
         }
@@ -1388,7 +1441,8 @@ ScriptParser::Operand ScriptParser::operandOfSymbol(Symbol* sym, const Token& na
     return op;
 }
 
-ScriptParser::Operand ScriptParser::callRoutine(const Symbol* routine, const Token& nameToken, const PascalType* viaTypeRef)
+ScriptParser::Operand ScriptParser::callRoutine(
+    const Symbol* routine, const Token& nameToken, const PascalType* viaTypeRef)
 {
     Operand op;
     // Inside a function its own name before ":=" is its result.
@@ -1415,7 +1469,8 @@ ScriptParser::Operand ScriptParser::callRoutine(const Symbol* routine, const Tok
     return op;
 }
 
-void ScriptParser::parseArguments(const std::vector<Parameter>* params, int required, const Token& nameToken, TokenKind close)
+void ScriptParser::parseArguments(
+    const std::vector<Parameter>* params, int required, const Token& nameToken, TokenKind close)
 {
     int count = 0;
     if (cur().kind != close) {
@@ -1468,17 +1523,20 @@ ScriptParser::Operand ScriptParser::parseSuffixes(Operand op, const Token* lastN
                 if (m->kind == SymbolKind::Routine && m->routine == RoutineKind::Constructor && !via)
                     via = type;
                 op = operandOfSymbol(m, memberTok, via);
-            } else if (tk == TypeKind::Variant || tk == TypeKind::Pointer || op.form == Operand::Form::TypeRef) {
+            }
+            else if (tk == TypeKind::Variant || tk == TypeKind::Pointer || op.form == Operand::Form::TypeRef) {
                 // A member of something the check cannot see into.
                 op = Operand();
                 op.form = Operand::Form::Variable;
                 op.type = m_core.variant;
                 op.maybeCall = true;
-            } else {
+            }
+            else {
                 fail(CheckMessage::QualifierNeedsStructure, memberTok);
             }
             lastName = &memberTok;
-        } else if (k == TokenKind::LBracket) {
+        }
+        else if (k == TokenKind::LBracket) {
             const Token& open = cur();
             const TypeKind tk = kindOf(op);
             if (op.form == Operand::Form::NoValue || op.form == Operand::Form::TypeRef)
@@ -1518,7 +1576,8 @@ ScriptParser::Operand ScriptParser::parseSuffixes(Operand op, const Token* lastN
             op = Operand();
             op.form = writable ? Operand::Form::Variable : Operand::Form::Value;
             op.type = type ? type : m_core.variant;
-        } else if (k == TokenKind::LParen) {
+        }
+        else if (k == TokenKind::LParen) {
             if (op.form == Operand::Form::TypeRef) {
                 // A type cast: one value, read as the type named.
                 const PascalType* target = op.type;
@@ -1539,13 +1598,15 @@ ScriptParser::Operand ScriptParser::parseSuffixes(Operand op, const Token* lastN
                 continue;
             }
             return op;
-        } else if (k == TokenKind::Caret) {
+        }
+        else if (k == TokenKind::Caret) {
             advance();
             const PascalType* target = op.type && op.type->kind == TypeKind::Pointer ? op.type->element : nullptr;
             op = Operand();
             op.form = Operand::Form::Variable;
             op.type = target ? target : m_core.variant;
-        } else {
+        }
+        else {
             return op;
         }
     }

@@ -60,9 +60,9 @@ public:
     // headings may name types the check does not model.
     void setLenientTypes(bool lenient) { m_lenientTypes = lenient; }
 
-    bool parseProgram();      // a script: [program X;] [uses ...;] block '.'
-    bool parseLibrary();      // [unit X; interface] declaration sections [end.]
-    bool parseDeclaration();  // one routine heading (a catalogue command)
+    bool parseProgram(); // a script: [program X;] [uses ...;] block '.'
+    bool parseLibrary(); // [unit X; interface] declaration sections [end.]
+    bool parseDeclaration(); // one routine heading (a catalogue command)
 
     const Diagnostic& diagnostic() const { return m_diagnostic; }
 
@@ -72,14 +72,14 @@ private:
         Form form = Form::Value;
         const PascalType* type = nullptr;
         bool charLiteral = false;
-        bool called = false;   // a routine was called: may stand as a statement
+        bool called = false; // a routine was called: may stand as a statement
         bool maybeCall = false; // a member of an object the check cannot see
     };
     struct WithFrame {
         const PascalType* type; // null: unknown, every name may be a member
     };
     class DepthGuard;
-    struct Failure {};
+    struct Failure { };
 
     // Tokens.
     const Token& cur() const { return m_tokens[m_pos]; }

@@ -14,21 +14,39 @@ class Scope;
 // types, names from a `with` over an unknown type): nothing is ever incompatible
 // with it.
 enum class TypeKind : unsigned char {
-    Variant, Integer, Real, String, Char, Boolean, Enum, Set, Array, Record, Class,
-    Pointer, Nil, OpenArray,
+    Variant,
+    Integer,
+    Real,
+    String,
+    Char,
+    Boolean,
+    Enum,
+    Set,
+    Array,
+    Record,
+    Class,
+    Pointer,
+    Nil,
+    OpenArray,
 };
 
 struct PascalType {
     TypeKind kind = TypeKind::Variant;
     QString name;
-    const PascalType* element = nullptr;  // Array, Set, OpenArray, Pointer
+    const PascalType* element = nullptr; // Array, Set, OpenArray, Pointer
     const PascalType* ancestor = nullptr; // Class
-    Scope* members = nullptr;             // Record, Class
+    Scope* members = nullptr; // Record, Class
     struct Symbol* defaultProperty = nullptr; // Class: the property `x[i]` reaches
 };
 
 enum class SymbolKind : unsigned char {
-    Constant, Variable, Parameter, Type, Routine, Field, Property,
+    Constant,
+    Variable,
+    Parameter,
+    Type,
+    Routine,
+    Field,
+    Property,
 };
 
 enum class ParamMode : unsigned char { Value, Const, Var, Out };
@@ -45,14 +63,14 @@ enum class RoutineKind : unsigned char { Procedure, Function, Constructor, Destr
 
 struct Symbol {
     SymbolKind kind = SymbolKind::Variable;
-    QString name;                     // as declared
+    QString name; // as declared
     const PascalType* type = nullptr; // value type, result type, or the type named
     // Routines and indexed properties.
     RoutineKind routine = RoutineKind::Procedure;
     std::vector<Parameter> params;
     int requiredParams = 0;
-    bool forward = false;     // declared `forward`, body still to come
-    bool readOnly = false;    // constants and const parameters
+    bool forward = false; // declared `forward`, body still to come
+    bool readOnly = false; // constants and const parameters
     bool charLiteral = false; // a constant whose value is one character
     int line = 0, column = 0; // where it was declared (0 for library names)
 
@@ -63,7 +81,7 @@ struct Symbol {
 // back on its ancestor's.
 class Scope {
 public:
-    Scope* parent = nullptr;       // lexically enclosing scope
+    Scope* parent = nullptr; // lexically enclosing scope
     const PascalType* owner = nullptr; // set for class and record member tables
 
     Symbol* findLocal(const QString& key) const;

@@ -16,15 +16,19 @@ namespace {
 QList<DeclaredCommand> catalogue()
 {
     QList<DeclaredCommand> c;
-    c << DeclaredCommand{QStringLiteral("quarantinefile"), 0, QStringLiteral("procedure QuarantineFile(FileName : string; Comment : string);")}
-      << DeclaredCommand{QStringLiteral("deletefile"), 1, QStringLiteral("function DeleteFile(AFileName : string) : boolean;")}
-      << DeclaredCommand{QStringLiteral("regkeyparamdel"), 1, QStringLiteral("function RegKeyParamDel(ARoot, AKey, AParam : string) : boolean;")}
-      << DeclaredCommand{QStringLiteral("rebootwindows"), 0, QStringLiteral("procedure RebootWindows(AForce : boolean)")};
+    c << DeclaredCommand { QStringLiteral("quarantinefile"), 0,
+        QStringLiteral("procedure QuarantineFile(FileName : string; Comment : string);") }
+      << DeclaredCommand { QStringLiteral("deletefile"), 1,
+             QStringLiteral("function DeleteFile(AFileName : string) : boolean;") }
+      << DeclaredCommand { QStringLiteral("regkeyparamdel"), 1,
+             QStringLiteral("function RegKeyParamDel(ARoot, AKey, AParam : string) : boolean;") }
+      << DeclaredCommand { QStringLiteral("rebootwindows"), 0,
+             QStringLiteral("procedure RebootWindows(AForce : boolean)") };
     // A catalogue of realistic size.
     for (int i = 0; i < 300; ++i)
-        c << DeclaredCommand{QStringLiteral("command%1").arg(i), i % 2,
-                             i % 2 ? QStringLiteral("function Command%1(A : string; B : integer = 0) : boolean;").arg(i)
-                                   : QStringLiteral("procedure Command%1(A : string; B : boolean);").arg(i)};
+        c << DeclaredCommand { QStringLiteral("command%1").arg(i), i % 2,
+            i % 2 ? QStringLiteral("function Command%1(A : string; B : integer = 0) : boolean;").arg(i)
+                  : QStringLiteral("procedure Command%1(A : string; B : boolean);").arg(i) };
     return c;
 }
 
@@ -42,7 +46,8 @@ QString script(int lines)
             << "    S := APath + '\\file' + IntToStr(K) + '.exe';\n"
             << "    if FileExists(S) and (Pos('evil', LowerCase(S)) > 0) then begin\n"
             << "      QuarantineFile(S, '');\n      DeleteFile(S);\n      Result := True;\n    end\n"
-            << "    else if K mod 3 = 0 then\n      Command" << (routine % 300) << "(S" << ((routine % 2) ? ", 1" : ", true") << ")\n"
+            << "    else if K mod 3 = 0 then\n      Command" << (routine % 300) << "(S"
+            << ((routine % 2) ? ", 1" : ", true") << ")\n"
             << "    else\n      RegKeyParamDel('HKEY_LOCAL_MACHINE', 'Software\\Run', S);\n  end;\nend;\n\n";
         written += 20;
         ++routine;
@@ -78,7 +83,8 @@ int main()
             out << "unexpected: " << r.position() << ' ' << r.message << '\n';
     }
     std::sort(runs.begin(), runs.end());
-    out << "declarations (stdlib + " << catalogue().size() << " commands): " << QString::number(buildMs, 'f', 2) << " ms\n";
+    out << "declarations (stdlib + " << catalogue().size() << " commands): " << QString::number(buildMs, 'f', 2)
+        << " ms\n";
     out << "check of a " << lines << "-line script: median " << QString::number(runs[runs.size() / 2], 'f', 2)
         << " ms, best " << QString::number(runs.front(), 'f', 2) << " ms, verdict " << (ok ? "OK" : "ERROR") << '\n';
     return ok ? 0 : 1;

@@ -78,7 +78,7 @@ inline Expectation expectationOf(const QString& script)
 inline QStringList scriptFixtures()
 {
     QDir dir(dataDir() + QStringLiteral("/scripts"));
-    return dir.entryList({QStringLiteral("*.pas")}, QDir::Files, QDir::Name);
+    return dir.entryList({ QStringLiteral("*.pas") }, QDir::Files, QDir::Name);
 }
 
 } // namespace checkfixtures

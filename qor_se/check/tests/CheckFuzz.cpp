@@ -18,11 +18,13 @@ namespace {
 const ScriptChecker& checker()
 {
     static const ScriptChecker c({
-        {QStringLiteral("quarantinefile"), 0, QStringLiteral("procedure QuarantineFile(FileName : string; Comment : string);")},
-        {QStringLiteral("deletefile"), 1, QStringLiteral("function DeleteFile(AFileName : string) : boolean;")},
-        {QStringLiteral("rebootwindows"), 0, QStringLiteral("procedure RebootWindows(AForce : boolean)")},
-        {QStringLiteral("deleteservice"), 1, QStringLiteral("function DeleteService(AName : string; ADelFile : boolean = true) : boolean;")},
-        {QStringLiteral("bc_importall"), 0, QStringLiteral("procedure BC_ImportAll;")},
+        { QStringLiteral("quarantinefile"), 0,
+            QStringLiteral("procedure QuarantineFile(FileName : string; Comment : string);") },
+        { QStringLiteral("deletefile"), 1, QStringLiteral("function DeleteFile(AFileName : string) : boolean;") },
+        { QStringLiteral("rebootwindows"), 0, QStringLiteral("procedure RebootWindows(AForce : boolean)") },
+        { QStringLiteral("deleteservice"), 1,
+            QStringLiteral("function DeleteService(AName : string; ADelFile : boolean = true) : boolean;") },
+        { QStringLiteral("bc_importall"), 0, QStringLiteral("procedure BC_ImportAll;") },
     });
     return c;
 }
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The fixture scripts are the seeds the random driver mutates.
     QDir dir(QStringLiteral(QORSE_CHECK_TEST_DATA "/scripts"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.pas")}, QDir::Files, QDir::Name)) {
+    for (const QString& name : dir.entryList({ QStringLiteral("*.pas") }, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
         if (f.open(QIODevice::ReadOnly))
             seeds().push_back(f.readAll().toStdString());

@@ -27,25 +27,25 @@ TEST(ScriptChecker, DeclarationsReadWithoutProblems)
     EXPECT_EQ(testChecker().declarationProblems(), QStringList());
 }
 
-class ScriptFixture : public testing::TestWithParam<QString> {};
+class ScriptFixture : public testing::TestWithParam<QString> { };
 
 TEST_P(ScriptFixture, GivesTheVerdictOnItsFirstLine)
 {
     const QString script = readUtf8(dataDir() + QStringLiteral("/scripts/") + GetParam());
     const Expectation e = expectationOf(script);
     ASSERT_TRUE(e.valid) << "no expectation line";
-    const QString expected = e.ok ? QStringLiteral("OK")
-                                  : QStringLiteral("ERROR %1:%2 %3").arg(e.line).arg(e.column).arg(e.message);
+    const QString expected
+        = e.ok ? QStringLiteral("OK") : QStringLiteral("ERROR %1:%2 %3").arg(e.line).arg(e.column).arg(e.message);
     EXPECT_EQ(verdict(testChecker().check(script)).toStdString(), expected.toStdString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFixture, testing::ValuesIn(scriptFixtures()),
-                         [](const testing::TestParamInfo<QString>& info) {
-                             QString n = info.param;
-                             n.chop(4);
-                             n.replace(QLatin1Char('-'), QLatin1Char('_'));
-                             return n.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptFixture, testing::ValuesIn(scriptFixtures()), [](const testing::TestParamInfo<QString>& info) {
+        QString n = info.param;
+        n.chop(4);
+        n.replace(QLatin1Char('-'), QLatin1Char('_'));
+        return n.toStdString();
+    });
 
 TEST(ScriptChecker, CatalogueKindsDecideWhatIsDeclared)
 {
@@ -53,9 +53,10 @@ TEST(ScriptChecker, CatalogueKindsDecideWhatIsDeclared)
     struct Case {
         int kind;
         bool ok;
-    } cases[] = {{0, true}, {1, true}, {2, false}, {7, false}};
+    } cases[] = { { 0, true }, { 1, true }, { 2, false }, { 7, false } };
     for (const Case& c : cases) {
-        const CheckResult r = checkScript(script, {{QStringLiteral("clearquarantine"), c.kind, QStringLiteral("procedure ClearQuarantine")}});
+        const CheckResult r = checkScript(
+            script, { { QStringLiteral("clearquarantine"), c.kind, QStringLiteral("procedure ClearQuarantine") } });
         EXPECT_EQ(r.ok, c.ok) << "kind " << c.kind;
         if (!c.ok) {
             EXPECT_EQ(r.message, QStringLiteral("Undeclared identifier: 'ClearQuarantine'"));
@@ -66,13 +67,14 @@ TEST(ScriptChecker, CatalogueKindsDecideWhatIsDeclared)
 
 TEST(ScriptChecker, DeclarationTextLosesOneTrailingSemicolon)
 {
-    EXPECT_EQ(declarationText(QStringLiteral("  procedure A(X: Integer);  ")), QStringLiteral("procedure A(X: Integer)"));
+    EXPECT_EQ(
+        declarationText(QStringLiteral("  procedure A(X: Integer);  ")), QStringLiteral("procedure A(X: Integer)"));
     EXPECT_EQ(declarationText(QStringLiteral("procedure A(X: Integer)")), QStringLiteral("procedure A(X: Integer)"));
     EXPECT_EQ(declarationText(QStringLiteral("procedure A;;")), QStringLiteral("procedure A;"));
 
-    for (const QString& decl : {QStringLiteral("procedure A(X: Integer);"), QStringLiteral("procedure A(X: Integer)"),
-                                QStringLiteral("\tprocedure A(X: Integer) ; ")}) {
-        ScriptChecker c({{QStringLiteral("a"), 0, decl}});
+    for (const QString& decl : { QStringLiteral("procedure A(X: Integer);"), QStringLiteral("procedure A(X: Integer)"),
+             QStringLiteral("\tprocedure A(X: Integer) ; ") }) {
+        ScriptChecker c({ { QStringLiteral("a"), 0, decl } });
         EXPECT_TRUE(c.declarationProblems().isEmpty()) << decl.toStdString();
         EXPECT_TRUE(c.check(QStringLiteral("begin A(1); end.")).ok) << decl.toStdString();
     }
@@ -80,9 +82,9 @@ TEST(ScriptChecker, DeclarationTextLosesOneTrailingSemicolon)
 
 TEST(ScriptChecker, BrokenOrDuplicateDeclarationLeavesTheCommandOutAndSaysSo)
 {
-    ScriptChecker c({{QStringLiteral("good"), 0, QStringLiteral("procedure Good(A: string)")},
-                     {QStringLiteral("bad"), 0, QStringLiteral("procedure Bad(A: string")},
-                     {QStringLiteral("good"), 1, QStringLiteral("function Good: Boolean")}});
+    ScriptChecker c({ { QStringLiteral("good"), 0, QStringLiteral("procedure Good(A: string)") },
+        { QStringLiteral("bad"), 0, QStringLiteral("procedure Bad(A: string") },
+        { QStringLiteral("good"), 1, QStringLiteral("function Good: Boolean") } });
     ASSERT_EQ(c.declarationProblems().size(), 2);
     EXPECT_TRUE(c.declarationProblems().at(0).contains(QStringLiteral("')' expected")));
     EXPECT_TRUE(c.declarationProblems().at(1).contains(QStringLiteral("Identifier redeclared")));
@@ -93,20 +95,26 @@ TEST(ScriptChecker, BrokenOrDuplicateDeclarationLeavesTheCommandOutAndSaysSo)
 
 TEST(ScriptChecker, CatalogueTypesTheCheckDoesNotKnowAcceptAnything)
 {
-    ScriptChecker c({{QStringLiteral("regwrite"), 0, QStringLiteral("procedure RegWrite(AKey : string; AValue : TRegValue)")},
-                     {QStringLiteral("getpid"), 1, QStringLiteral("function GetPid(AName : string) : DWORD")}});
+    ScriptChecker c(
+        { { QStringLiteral("regwrite"), 0, QStringLiteral("procedure RegWrite(AKey : string; AValue : TRegValue)") },
+            { QStringLiteral("getpid"), 1, QStringLiteral("function GetPid(AName : string) : DWORD") } });
     EXPECT_TRUE(c.declarationProblems().isEmpty());
-    EXPECT_TRUE(c.check(QStringLiteral("begin RegWrite('k', 5); RegWrite('k', 'v'); ShowMessage(GetPid('x')); end.")).ok);
-    EXPECT_EQ(verdict(c.check(QStringLiteral("begin RegWrite(5, 5); end."))), QStringLiteral("ERROR 1:16 Incompatible types"));
+    EXPECT_TRUE(
+        c.check(QStringLiteral("begin RegWrite('k', 5); RegWrite('k', 'v'); ShowMessage(GetPid('x')); end.")).ok);
+    EXPECT_EQ(verdict(c.check(QStringLiteral("begin RegWrite(5, 5); end."))),
+        QStringLiteral("ERROR 1:16 Incompatible types"));
 }
 
 TEST(ScriptChecker, FixedNamesAreDeclared)
 {
     ScriptChecker c;
-    EXPECT_TRUE(c.check(QStringLiteral(
-        "var F: TFileSearch; D: DWord; begin D := 5; D := 'x'; ShowMessage(AScriptName + AFileName);"
-        " F := TFileSearch.Create(nil); if F.FindFirst('*.*') then while F.FindNext do ShowMessage(F.FileName);"
-        " F.FindClose; F.Free; end.")).ok);
+    EXPECT_TRUE(
+        c
+            .check(QStringLiteral(
+                "var F: TFileSearch; D: DWord; begin D := 5; D := 'x'; ShowMessage(AScriptName + AFileName);"
+                " F := TFileSearch.Create(nil); if F.FindFirst('*.*') then while F.FindNext do ShowMessage(F.FileName);"
+                " F.FindClose; F.Free; end."))
+            .ok);
 }
 
 TEST(ScriptChecker, AFailedCheckLeavesNothingBehind)
@@ -119,7 +127,7 @@ TEST(ScriptChecker, AFailedCheckLeavesNothingBehind)
 
 TEST(ScriptChecker, EmptyAndBlankScriptsFailWithoutCrashing)
 {
-    for (const QString& s : {QString(), QStringLiteral("   \r\n\t"), QStringLiteral("// nothing\n")}) {
+    for (const QString& s : { QString(), QStringLiteral("   \r\n\t"), QStringLiteral("// nothing\n") }) {
         const CheckResult r = testChecker().check(s);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, QStringLiteral("'begin' expected"));
@@ -131,14 +139,15 @@ TEST(ScriptChecker, DeepNestingIsAnErrorNotACrash)
     struct Case {
         QString open, close;
     } cases[] = {
-        {QStringLiteral("begin "), QStringLiteral(" end;")},
-        {QStringLiteral("if True then "), QString()},
-        {QStringLiteral("ShowMessage(("), QStringLiteral("))")},
-        {QStringLiteral("ShowMessage(IntToStr(-"), QStringLiteral("))")},
-        {QStringLiteral("with TStringList.Create do "), QString()},
+        { QStringLiteral("begin "), QStringLiteral(" end;") },
+        { QStringLiteral("if True then "), QString() },
+        { QStringLiteral("ShowMessage(("), QStringLiteral("))") },
+        { QStringLiteral("ShowMessage(IntToStr(-"), QStringLiteral("))") },
+        { QStringLiteral("with TStringList.Create do "), QString() },
     };
     for (const Case& c : cases) {
-        const QString script = QStringLiteral("begin ") + c.open.repeated(100000) + QStringLiteral("ClearQuarantine") + c.close.repeated(100000) + QStringLiteral(" end.");
+        const QString script = QStringLiteral("begin ") + c.open.repeated(100000) + QStringLiteral("ClearQuarantine")
+            + c.close.repeated(100000) + QStringLiteral(" end.");
         const CheckResult r = testChecker().check(script);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.message, QStringLiteral("Nesting too deep")) << c.open.toStdString();
@@ -149,7 +158,12 @@ TEST(ScriptChecker, DeepNestingIsAnErrorNotACrash)
         chain += QStringLiteral("if N = %1 then ClearQuarantine else ").arg(i);
     chain += QStringLiteral("BC_ImportAll; end.");
     EXPECT_TRUE(testChecker().check(chain).ok) << testChecker().check(chain).message.toStdString();
-    EXPECT_TRUE(testChecker().check(QStringLiteral("begin ") + QStringLiteral("begin ").repeated(50) + QStringLiteral("ShowMessage(") + QStringLiteral("(").repeated(50) + QStringLiteral("'x'") + QStringLiteral(")").repeated(50) + QStringLiteral(")") + QStringLiteral(" end").repeated(50) + QStringLiteral(" end.")).ok);
+    EXPECT_TRUE(
+        testChecker()
+            .check(QStringLiteral("begin ") + QStringLiteral("begin ").repeated(50) + QStringLiteral("ShowMessage(")
+                + QStringLiteral("(").repeated(50) + QStringLiteral("'x'") + QStringLiteral(")").repeated(50)
+                + QStringLiteral(")") + QStringLiteral(" end").repeated(50) + QStringLiteral(" end."))
+            .ok);
 }
 
 TEST(ScriptChecker, MessagesNameTheIdentifierAsWritten)

@@ -82,8 +82,9 @@ QString stubUnit(const QList<DeclaredCommand>& commands)
         iface += heading + QStringLiteral(";\n");
         impl += heading + QStringLiteral("; begin end;\n");
     }
-    return QStringLiteral("unit qorstubs;\ninterface\nuses SysUtils, Classes;\n") + QString::fromLatin1(kFixedStubs) + iface
-        + QStringLiteral("implementation\n") + QString::fromLatin1(kFixedBodies) + impl + QStringLiteral("end.\n");
+    return QStringLiteral("unit qorstubs;\ninterface\nuses SysUtils, Classes;\n") + QString::fromLatin1(kFixedStubs)
+        + iface + QStringLiteral("implementation\n") + QString::fromLatin1(kFixedBodies) + impl
+        + QStringLiteral("end.\n");
 }
 
 // The script with the units it needs named on a line it already has, so that
@@ -117,8 +118,9 @@ std::unique_ptr<QProcess> startFpc(const QString& dir, const QString& file)
     auto p = std::make_unique<QProcess>();
     p->setWorkingDirectory(dir);
     p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(QStringLiteral("fpc"), {QStringLiteral("-Mdelphi"), QStringLiteral("-s"), QStringLiteral("-vew"),
-                                      QStringLiteral("-Fu") + dir, QStringLiteral("-FU") + dir, file});
+    p->start(QStringLiteral("fpc"),
+        { QStringLiteral("-Mdelphi"), QStringLiteral("-s"), QStringLiteral("-vew"), QStringLiteral("-Fu") + dir,
+            QStringLiteral("-FU") + dir, file });
     return p;
 }
 
@@ -128,8 +130,8 @@ FpcVerdict finishFpc(QProcess& p, const QString& file)
     FpcVerdict v;
     v.text = QString::fromLocal8Bit(p.readAll());
     v.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    static const QRegularExpression pos(QStringLiteral("^(\\S+)\\((\\d+)(?:,\\d+)?\\) (?:Error|Fatal):"),
-                                        QRegularExpression::MultilineOption);
+    static const QRegularExpression pos(
+        QStringLiteral("^(\\S+)\\((\\d+)(?:,\\d+)?\\) (?:Error|Fatal):"), QRegularExpression::MultilineOption);
     auto it = pos.globalMatch(v.text);
     while (it.hasNext()) {
         const auto m = it.next();
@@ -155,7 +157,8 @@ TEST(FpcOracle, AgreesOnEveryFixtureWhereTheLanguagesAgree)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(stubUnit(catalogue).toUtf8());
     }
-    const FpcVerdict stubs = finishFpc(*startFpc(dir.path(), QStringLiteral("qorstubs.pas")), QStringLiteral("qorstubs.pas"));
+    const FpcVerdict stubs
+        = finishFpc(*startFpc(dir.path(), QStringLiteral("qorstubs.pas")), QStringLiteral("qorstubs.pas"));
     ASSERT_TRUE(stubs.ok) << stubs.text.toStdString();
 
     struct Job {
@@ -195,7 +198,8 @@ TEST(FpcOracle, AgreesOnEveryFixtureWhereTheLanguagesAgree)
         const CheckResult& ours = job.ours;
         const FpcVerdict& theirs = job.theirs;
         EXPECT_EQ(ours.ok, theirs.ok) << job.name.toStdString() << "\nours: " << ours.position().toStdString() << ' '
-                                      << ours.message.toStdString() << "\nfpc:\n" << theirs.text.toStdString();
+                                      << ours.message.toStdString() << "\nfpc:\n"
+                                      << theirs.text.toStdString();
         if (!ours.ok && !theirs.ok && !job.secondLine.startsWith(QLatin1String("{ oracle: verdict"))) {
             EXPECT_EQ(ours.line, theirs.line) << job.name.toStdString() << "\nfpc:\n" << theirs.text.toStdString();
         }

@@ -25,16 +25,16 @@ TEST(Lexer, KeywordsInAnyCaseIdentifiersAndOperators)
 {
     using K = TokenKind;
     EXPECT_EQ(kinds(QStringLiteral("BEGIN End bEgInX x_1 := <> <= >= .. . ^ @")),
-              (std::vector<K>{K::KwBegin, K::KwEnd, K::Identifier, K::Identifier, K::Assign, K::NotEqual,
-                              K::LessEqual, K::GreaterEqual, K::DotDot, K::Dot, K::Caret, K::At, K::EndOfFile}));
+        (std::vector<K> { K::KwBegin, K::KwEnd, K::Identifier, K::Identifier, K::Assign, K::NotEqual, K::LessEqual,
+            K::GreaterEqual, K::DotDot, K::Dot, K::Caret, K::At, K::EndOfFile }));
 }
 
 TEST(Lexer, NumbersAndRanges)
 {
     using K = TokenKind;
     EXPECT_EQ(kinds(QStringLiteral("12 $FF 1.5 2e3 1.5E-3 1..5")),
-              (std::vector<K>{K::IntegerLiteral, K::IntegerLiteral, K::RealLiteral, K::RealLiteral, K::RealLiteral,
-                              K::IntegerLiteral, K::DotDot, K::IntegerLiteral, K::EndOfFile}));
+        (std::vector<K> { K::IntegerLiteral, K::IntegerLiteral, K::RealLiteral, K::RealLiteral, K::RealLiteral,
+            K::IntegerLiteral, K::DotDot, K::IntegerLiteral, K::EndOfFile }));
     EXPECT_EQ(kinds(QStringLiteral("$")).front(), K::ErrInvalidNumber);
     EXPECT_EQ(kinds(QStringLiteral("1e")).front(), K::ErrInvalidNumber);
     EXPECT_EQ(kinds(QStringLiteral("12abc")).front(), K::ErrInvalidNumber);
@@ -45,14 +45,14 @@ TEST(Lexer, StringsJoinQuotedPartsAndCharacterCodes)
     struct Case {
         const char* text;
         int length; // token length in the source
-        int chars;  // characters of the value
+        int chars; // characters of the value
     } cases[] = {
-        {"'abc'", 5, 3},
-        {"'it''s'", 7, 4},
-        {"''", 2, 0},
-        {"#13#10", 6, 2},
-        {"'a'#13#10'b'", 12, 4},
-        {"#$41", 4, 1},
+        { "'abc'", 5, 3 },
+        { "'it''s'", 7, 4 },
+        { "''", 2, 0 },
+        { "#13#10", 6, 2 },
+        { "'a'#13#10'b'", 12, 4 },
+        { "#$41", 4, 1 },
     };
     for (const Case& c : cases) {
         const auto t = lex(QString::fromUtf8(c.text) + QStringLiteral(" x"));
@@ -69,8 +69,8 @@ TEST(Lexer, CommentsAreSkippedAndUnterminatedOnesMarked)
 {
     using K = TokenKind;
     EXPECT_EQ(kinds(QStringLiteral("a { b } (* c *) // d\n e")),
-              (std::vector<K>{K::Identifier, K::Identifier, K::EndOfFile}));
-    for (const char* s : {"a { b", "a (* b *", "a (*)"}) {
+        (std::vector<K> { K::Identifier, K::Identifier, K::EndOfFile }));
+    for (const char* s : { "a { b", "a (* b *", "a (*)" }) {
         const auto t = lex(QString::fromLatin1(s));
         ASSERT_EQ(t.size(), 3u) << s;
         EXPECT_EQ(t[1].kind, K::ErrUnterminatedComment) << s;
@@ -80,7 +80,8 @@ TEST(Lexer, CommentsAreSkippedAndUnterminatedOnesMarked)
 
 TEST(Lexer, PositionsCountLinesAndCharactersFromOne)
 {
-    const auto t = lex(QStringLiteral("\xFEFF" "a\r\n\tb { x\r\n y } c\r'Ж😀' d"));
+    const auto t = lex(QStringLiteral("\xFEFF"
+                                      "a\r\n\tb { x\r\n y } c\r'Ж😀' d"));
     ASSERT_EQ(t.size(), 6u);
     EXPECT_EQ(std::make_pair(t[0].line, t[0].column), std::make_pair(1, 1));
     EXPECT_EQ(std::make_pair(t[1].line, t[1].column), std::make_pair(2, 2));
