@@ -1480,7 +1480,11 @@ void ScriptParser::parseArguments(
                 fail(CheckMessage::TooManyParameters, argTok);
             const Operand arg = parseExpression();
             requireValue(arg, argTok);
-            checkAssignable((*params)[size_t(count)].type, arg, argTok);
+            const Parameter& param = (*params)[size_t(count)];
+            // A var or out parameter writes back: it needs something to write to.
+            if ((param.mode == ParamMode::Var || param.mode == ParamMode::Out) && arg.form != Operand::Form::Variable)
+                fail(CheckMessage::VariableRequired, argTok);
+            checkAssignable(param.type, arg, argTok);
             ++count;
             if (!accept(TokenKind::Comma))
                 break;
