@@ -208,9 +208,10 @@ void ScriptParser::parseUses()
 void ScriptParser::parseBlock()
 {
     parseDeclarationSections(false);
-    checkForwards(m_scope);
+    // A broken declaration after a forward one is the likelier fault.
     if (cur().kind != TokenKind::KwBegin)
         fail(CheckMessage::Expected, cur(), QStringLiteral("begin"));
+    checkForwards(m_scope);
     parseCompound();
 }
 
