@@ -175,6 +175,7 @@ struct Composer {
         each(s.BhoToDelete, QStringLiteral(" DelBHO('"), QStringLiteral("');"));
         each(s.ClsidToDelete, QStringLiteral(" DelCLSID('"), QStringLiteral("');"));
         each(s.RegParamsToDelete, QStringLiteral(" RegKeyParamDel("), QStringLiteral(");"));
+        each(s.RegKeysToDelete, QStringLiteral(" RegKeyDel("), QStringLiteral(");"));
         each(s.RegIntParamWrites, QStringLiteral(" RegKeyIntParamWrite("), QStringLiteral(");"));
         each(s.RegStrParamWrites, QStringLiteral(" RegKeyStrParamWrite("), QStringLiteral(");"));
         each(s.RegParamWrites, QStringLiteral(" RegKeyParamWrite("), QStringLiteral(");"));
@@ -202,6 +203,7 @@ struct Composer {
             line(QStringLiteral("ExecuteAVUpdate;"));
         taskFiles();
         each(s.RegParamsToDelete, QStringLiteral(" RegKeyParamDel("), QStringLiteral(");"));
+        each(s.RegKeysToDelete, QStringLiteral(" RegKeyDel("), QStringLiteral(");"));
         each(s.RegIntParamWrites, QStringLiteral(" RegKeyIntParamWrite("), QStringLiteral(");"));
         each(s.RegParamWrites, QStringLiteral(" RegKeyParamWrite("), QStringLiteral(");"));
         if (s.ImagePathScriptUsed)
@@ -215,6 +217,7 @@ struct Composer {
     bool shortScriptDue() const
     {
         return !s.RepairCommands.isEmpty() || !s.TaskFilesToDelete.isEmpty() || !s.RegParamsToDelete.isEmpty()
+            || !s.RegKeysToDelete.isEmpty()
             || !s.RegIntParamWrites.isEmpty() || !s.ImagePathFindings.isEmpty() || !s.RegParamWrites.isEmpty();
     }
 

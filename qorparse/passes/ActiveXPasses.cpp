@@ -45,7 +45,7 @@ void examineDpf(AnalysisSession& s, const XmlNode& record)
     if (bSearchMalware(s, s.CurrentFile)) {
         const QString removal = dpfKeyRemoval(record.text("RegKey"), record.text("CLSID"));
         if (!removal.isEmpty())
-            s.RegParamsToDelete.add(removal);
+            s.RegKeysToDelete.add(removal);
         notFlaggedByBases = false;
         flagWithMd5(s);
     }
@@ -130,11 +130,7 @@ QString dpfKeyRemoval(const QString& regKey, const QString& clsid)
     const QString key = dpfControlKey(regKey, clsid);
     if (key.isEmpty())
         return QString();
-    const QString args = QStringLiteral("'HKLM', '") + scriptStringText(key) + QStringLiteral("'");
-    // The composer writes each entry of this list as the arguments of a value
-    // deletion; the entry closes that call on the key's default value and
-    // removes the whole key with the command made for it.
-    return args + QStringLiteral(", ''); RegKeyDel(") + args;
+    return QStringLiteral("'HKLM', '") + scriptStringText(key) + QStringLiteral("'");
 }
 
 void SearchDPF(AnalysisSession& s)

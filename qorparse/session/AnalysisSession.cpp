@@ -66,6 +66,7 @@ const std::vector<AnalysisSession::NamedList>& AnalysisSession::namedLists()
         {"RepairCommands", &S::RepairCommands, true},
         {"TaskFilesToDelete", &S::TaskFilesToDelete, true},
         {"FoldersToDelete", &S::FoldersToDelete, true},
+        {"RegKeysToDelete", &S::RegKeysToDelete, true},
     };
     return lists;
 }

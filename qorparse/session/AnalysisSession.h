@@ -153,6 +153,9 @@ public:
     StringList RepairCommands;
     StringList TaskFilesToDelete;
     StringList FoldersToDelete;
+    // Whole registry keys to remove (a downloaded control's registration):
+    // arguments of RegKeyDel, which a value deletion cannot express.
+    StringList RegKeysToDelete;
 
     // Passes that ended on an error during the current run, each as
     // "<pass>: <reason>"; a non-empty list marks the analysis incomplete.

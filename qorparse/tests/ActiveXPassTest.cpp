@@ -43,21 +43,15 @@ TEST_F(ActiveXPass, MaliciousControlLosesFileAndItsOwnKey)
     const int progressBefore = s->Panes.progressPosition;
     SearchDPF(*s);
 
-    // What the composer writes for each entry: a value deletion whose
-    // arguments the entry supplies. It must come out as statements that
-    // remove the control's whole key.
-    QStringList written;
-    for (const QString& entry : s->RegParamsToDelete)
-        written.append(QStringLiteral(" RegKeyParamDel(") + entry + QStringLiteral(");"));
+    // Each entry is the argument list of RegKeyDel: the control's whole key.
     const QString evil = kUnits + QStringLiteral("\\{C3D4E5F6-1234-5678-9ABC-DEF012345678}");
     const QString already = kUnits + QStringLiteral("\\{D4E5F6A7-1234-5678-9ABC-DEF012345678}");
-    EXPECT_EQ(written, (QStringList{
-                           QStringLiteral(" RegKeyParamDel('HKLM', '") + evil
-                               + QStringLiteral("', ''); RegKeyDel('HKLM', '") + evil + QStringLiteral("');"),
-                           // Flagged by an earlier pass: the key still goes.
-                           QStringLiteral(" RegKeyParamDel('HKLM', '") + already
-                               + QStringLiteral("', ''); RegKeyDel('HKLM', '") + already + QStringLiteral("');"),
-                       }));
+    EXPECT_EQ(lines(s->RegKeysToDelete), (QStringList{
+                                             QStringLiteral("'HKLM', '") + evil + QStringLiteral("'"),
+                                             // Flagged by an earlier pass: the key still goes.
+                                             QStringLiteral("'HKLM', '") + already + QStringLiteral("'"),
+                                         }));
+    EXPECT_TRUE(s->RegParamsToDelete.isEmpty());
     // Records lacking RegKey or CLSID lose their file only; a hash finding too.
     EXPECT_EQ(lines(s->FlaggedFiles), (QStringList{
                                           QStringLiteral("C:\\WINDOWS\\Downloaded Program Files\\already.ocx"),
@@ -91,8 +85,7 @@ TEST(DpfControlKey, IsBuiltFromBothPartsOfTheRecordOrNotAtAll)
     for (const auto& c : cases)
         EXPECT_EQ(dpfControlKey(c.regKey, c.clsid), c.key) << c.regKey.toStdString() << " + " << c.clsid.toStdString();
     EXPECT_EQ(dpfKeyRemoval(QStringLiteral("SOFTWARE\\Bob's"), QStringLiteral("{1}")),
-              QStringLiteral("'HKLM', 'SOFTWARE\\Bob' + Chr(39) + 's\\{1}', ''); RegKeyDel('HKLM', 'SOFTWARE\\Bob' + "
-                             "Chr(39) + 's\\{1}'"));
+              QStringLiteral("'HKLM', 'SOFTWARE\\Bob' + Chr(39) + 's\\{1}'"));
 }
 
 TEST_F(ActiveXPass, ActiveSetupAndProtocolHandlersScheduleTheirOwnClsidOnce)

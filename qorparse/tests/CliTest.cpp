@@ -66,7 +66,7 @@ TEST(QorparseCli, JsonCarriesEveryPart)
     for (const char* key : {"script", "findings", "log", "status", "indicators", "messages", "loadErrors", "lists"})
         EXPECT_TRUE(o.contains(key)) << key;
     EXPECT_EQ(o["status"].toArray().size(), 9);
-    EXPECT_EQ(o["lists"].toObject().size(), 47);
+    EXPECT_EQ(o["lists"].toObject().size(), 48);
     EXPECT_TRUE(o["indicators"].toObject()["XML"].toBool());
     EXPECT_FALSE(o["indicators"].toObject()["HTM"].toBool());
     EXPECT_EQ(o["status"].toArray()[6].toString(), "Malware: 39");

@@ -66,6 +66,7 @@ TEST_F(ComposerFixture, ChoosesFullShortOrCleanFromTheListsThatDecide)
         { "repair", [](AnalysisSession& s) { s.RepairCommands.add(" ExecuteRepair(01)"); }, Short },
         { "task file", [](AnalysisSession& s) { s.TaskFilesToDelete.add("c:\\t.exe"); }, Short },
         { "value deletion", [](AnalysisSession& s) { s.RegParamsToDelete.add("'HKLM', 'k', 'v'"); }, Short },
+        { "key deletion", [](AnalysisSession& s) { s.RegKeysToDelete.add("'HKLM', 'k'"); }, Short },
         { "integer write", [](AnalysisSession& s) { s.RegIntParamWrites.add("'HKLM', 'k', 'v', 1"); }, Short },
         { "value write", [](AnalysisSession& s) { s.RegParamWrites.add("'HKLM', 'k', 'v', 'REG_SZ', 'x'"); }, Short },
         { "ImagePath finding", [](AnalysisSession& s) { s.ImagePathFindings.add("wuauserv"); }, Short },
@@ -114,6 +115,7 @@ TEST_F(ComposerFixture, FullScriptWritesEveryListInItsPlace)
     s->BhoToDelete.add("{B}");
     s->ClsidToDelete.add("{C}");
     s->RegParamsToDelete.add("'HKLM', 'k', 'v'");
+    s->RegKeysToDelete.add("'HKLM', 'k\\{1}'");
     s->RegIntParamWrites.add("'HKLM', 'k', 'i', 0");
     s->RegStrParamWrites.add("'HKLM', 'k', 's', 'x'");
     s->RegParamWrites.add("'HKLM', 'k', 'p', 'REG_SZ', 'y'");
@@ -143,6 +145,7 @@ TEST_F(ComposerFixture, FullScriptWritesEveryListInItsPlace)
         " DelBHO('{B}');",
         " DelCLSID('{C}');",
         " RegKeyParamDel('HKLM', 'k', 'v');",
+        " RegKeyDel('HKLM', 'k\\{1}');",
         " RegKeyIntParamWrite('HKLM', 'k', 'i', 0);",
         " RegKeyStrParamWrite('HKLM', 'k', 's', 'x');",
         " RegKeyParamWrite('HKLM', 'k', 'p', 'REG_SZ', 'y');",
@@ -202,6 +205,7 @@ TEST_F(ComposerFixture, ShortScriptKeepsItsOrderAndCarriesTheImagePathSnippet)
     s->RegParamWrites.add("'HKLM', 'k', 'p', 'REG_SZ', 'y'");
     s->RegIntParamWrites.add("'HKLM', 'k', 'i', 0");
     s->RegParamsToDelete.add("'HKLM', 'k', 'v'");
+    s->RegKeysToDelete.add("'HKLM', 'k\\{1}'");
     s->TaskFilesToDelete.add("c:\\t.exe");
     s->ImagePathFindings.add("Нестандартный ключ реестра для системной службы wuauserv");
     OutResult(*s);
@@ -213,6 +217,7 @@ TEST_F(ComposerFixture, ShortScriptKeepsItsOrderAndCarriesTheImagePathSnippet)
         "ExecuteAVUpdate;",
         " DeleteFile('c:\\t.exe', '64');",
         " RegKeyParamDel('HKLM', 'k', 'v');",
+        " RegKeyDel('HKLM', 'k\\{1}');",
         " RegKeyIntParamWrite('HKLM', 'k', 'i', 0);",
         " RegKeyParamWrite('HKLM', 'k', 'p', 'REG_SZ', 'y');",
         " IpBody1;",

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-TEST(AnalysisSession, HasTheFortySevenNamedListsWithDistinctNames)
+TEST(AnalysisSession, HasItsNamedListsWithDistinctNames)
 {
     const auto& lists = AnalysisSession::namedLists();
-    EXPECT_EQ(lists.size(), 47u);
+    EXPECT_EQ(lists.size(), 48u);
     QSet<QString> names;
     for (const auto& l : lists)
         names.insert(QLatin1String(l.name));
-    EXPECT_EQ(names.size(), 47);
+    EXPECT_EQ(names.size(), 48);
 }
 
 TEST(AnalysisSession, StartUpWithoutBasesKeepsCaptionsAndDefaultTexts)
