@@ -128,8 +128,13 @@ QByteArray toJson(const AnalysisSession& s)
 
 bool writeOutput(const QString& target, const QByteArray& data, const CliStreams& st)
 {
-    if (target == QLatin1String("-")) {
+    // Our own streams, so output shares their file offset and ordering.
+    if (target == QLatin1String("-") || target == QLatin1String("/dev/stdout")) {
         writeTo(st.out, data);
+        return true;
+    }
+    if (target == QLatin1String("/dev/stderr")) {
+        writeTo(st.err, data);
         return true;
     }
     // Device files (/dev/stdout, /dev/stderr) cannot be replaced atomically.
