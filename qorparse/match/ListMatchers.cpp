@@ -115,15 +115,22 @@ SystemFileLine::SystemFileLine(const QString& line)
 
 SystemFileCheck::SystemFileCheck(AnalysisSession& session, const QString& f, const QString& svc,
                                  const QString& sec, int index)
-    : s(session), file(f), service(svc), section(sec), lowerWinDir(session.WinDir.toLower())
+    : s(session), file(f), lowerFile(f.toLower()), service(svc), section(sec)
 {
+    // WinDir is the same for every record of a report.
+    static thread_local QString winDir, lower;
+    if (winDir.isNull() || winDir != session.WinDir) {
+        winDir = session.WinDir;
+        lower = winDir.toLower();
+    }
+    lowerWinDir = lower;
     if (s.CurrentSectionNode)
         record = s.CurrentSectionNode.child(index);
 }
 
 SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
 {
-    QString lf = file.toLower();
+    const QString& lf = lowerFile;
     const QString expected = l.expected(lowerWinDir);
     bool candidate = false;
     switch (l.kind) {
@@ -159,7 +166,7 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
         if (!file.contains(QLatin1Char('=')) && parts.size() >= 3 && !s.RegIntParamWrites.contains(startWrite)) {
             s.RegIntParamWrites.add(startWrite);
             file = s.WinDir.left(2) + parts.at(2);
-            lf = file.toLower();
+            lowerFile = file.toLower();
         }
     }
 
@@ -199,7 +206,7 @@ bool bSearchSystemFile(AnalysisSession& s, const QString& file, const QString& s
     if (check.line(matcher.systemFileLines(s).front()) == SystemFileCheck::Found)
         return true;
     std::vector<int> lines;
-    matcher.systemFileLinesNaming(s, check.file.toLower(), lines);
+    matcher.systemFileLinesNaming(s, check.lowerFile, lines);
     for (int i : lines) {
         if (!check.judged())
             break;

@@ -51,6 +51,7 @@ struct SystemFileCheck {
 
     AnalysisSession& s;
     QString file;
+    QString lowerFile; // kept in step with file
     QString service;
     QString section;
     XmlNode record;
