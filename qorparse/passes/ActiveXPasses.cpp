@@ -17,14 +17,6 @@
 
 namespace {
 
-void flagWithMd5(AnalysisSession& s)
-{
-    if (!s.FlaggedFiles.contains(s.CurrentFile)) {
-        s.FlaggedFiles.add(s.CurrentFile);
-        AddListOfRemoteMD5(s, s.CurrentMd5);
-    }
-}
-
 // The hash test; true when it flagged the file.
 bool hashFinding(AnalysisSession& s)
 {

@@ -39,3 +39,11 @@ void recentFileTest(AnalysisSession& s, const XmlNode& record)
     if (record.usable("CreateDate") && !s.FlaggedFiles.contains(s.CurrentFile))
         SearchCreateToNMounth(s, record.text("CreateDate"), s.CurrentFile);
 }
+
+void flagWithMd5(AnalysisSession& s)
+{
+    if (!s.FlaggedFiles.contains(s.CurrentFile)) {
+        s.FlaggedFiles.add(s.CurrentFile);
+        AddListOfRemoteMD5(s, s.CurrentMd5);
+    }
+}

@@ -24,6 +24,10 @@ QString scriptStringText(const QString& text);
 // line a base may hold.
 QString hashFindingTag(const AnalysisSession& s, const QString& md5);
 
+// Flags the record under test (once) and remembers its MD5 for the
+// common-MD5 test of later records.
+void flagWithMd5(AnalysisSession& s);
+
 // Collects the record's file among the recent files when it carries a
 // creation date and has not been flagged.
 void recentFileTest(AnalysisSession& s, const XmlNode& record);

@@ -26,14 +26,6 @@ QString recordClsid(const XmlNode& record)
     return record.usable("CLSID") ? scriptStringText(record.text("CLSID")) : QString();
 }
 
-void flagWithMd5(AnalysisSession& s)
-{
-    if (!s.FlaggedFiles.contains(s.CurrentFile)) {
-        s.FlaggedFiles.add(s.CurrentFile);
-        AddListOfRemoteMD5(s, s.CurrentMd5);
-    }
-}
-
 // The hash test of both class-registered passes; true when it flagged the
 // file (the caller then schedules what its section removes besides).
 bool hashFinding(AnalysisSession& s)
