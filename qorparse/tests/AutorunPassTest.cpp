@@ -8,13 +8,6 @@
 
 namespace {
 
-QByteArray fixture(const char* name)
-{
-    QFile f(QStringLiteral(QOR_TEST_DATA_DIR "/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
-
 const QString kRunRef = QStringLiteral("'HKEY_LOCAL_MACHINE','Software\\Microsoft\\Windows\\CurrentVersion\\Run','");
 const QString kUserinitRestore = QStringLiteral(
     "'HKLM', 'SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon', 'UserInit', "

@@ -9,15 +9,6 @@
 
 namespace {
 
-QByteArray fixture(const char* name)
-{
-    QFile f(QStringLiteral(QOR_TEST_DATA_DIR "/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
-
-QStringList lines(const StringList& l) { return l.lines(); }
-
 QStringList withTag(const StringList& log, const QString& tag)
 {
     QStringList out;

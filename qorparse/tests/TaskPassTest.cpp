@@ -8,15 +8,6 @@
 
 namespace {
 
-QByteArray fixture(const char* name)
-{
-    QFile f(QStringLiteral(QOR_TEST_DATA_DIR "/") + QLatin1String(name));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-    return f.readAll();
-}
-
-QStringList lines(const StringList& l) { return l.lines(); }
-
 class TaskPass : public ::testing::Test {
 protected:
     void SetUp() override

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 namespace {
 // Temporary folders need no flush to disk; it only slows the tests down.
 const bool kFastWrites = (AtomicFile::setDurable(false), true);
@@ -71,4 +73,11 @@ void loadReport(AnalysisSession& s, const QByteArray& xml, const QString& sectio
         s.CurrentSection = section;
         s.CurrentSectionNode = s.RootNode.findChild(section);
     }
+}
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(QOR_TEST_DATA_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
 }

@@ -35,6 +35,11 @@ QByteArray reportXml(const QString& sections, const QString& header = defaultHea
 // runs ValueLogs, and points the pass state at the named section (if any).
 void loadReport(AnalysisSession& s, const QByteArray& xml, const QString& section = QString());
 
+// A fixture file of tests/data as bytes (the test fails when it is missing).
+QByteArray fixture(const char* name);
+// A list's lines, for comparing with a literal list.
+inline QStringList lines(const StringList& l) { return l.lines(); }
+
 // Records message boxes for assertions.
 class RecordingUi : public UserInterface {
 public:
