@@ -136,11 +136,8 @@ void removalListTest(AnalysisSession& s, const ServiceRecord& r)
 
 void testService(AnalysisSession& s, const XmlNode& record)
 {
-    ServiceRecord r{record};
-    r.national = record.equals("NationalName", QStringLiteral("Y"));
-    r.legal = s.LegalServiceBase.contains(s.ServiceName);
-    r.lowerFile = s.CurrentFile.toLower();
-    r.scriptName = s.ServiceName;
+    ServiceRecord r{record, record.equals("NationalName", QStringLiteral("Y")),
+                    s.LegalServiceBase.contains(s.ServiceName), s.CurrentFile.toLower(), s.ServiceName};
     r.scriptName.replace(QLatin1Char('\''), QStringLiteral("' + Chr(39) + '"));
 
     const bool byMalware = malwareTest(s, r);
