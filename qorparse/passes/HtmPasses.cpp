@@ -16,32 +16,42 @@
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/PassError.h"
 
+#include <QStringMatcher>
+
 #include <libxml/tree.h>
 
 namespace {
 
-// The warning texts, as QOR writes them.
-const QString kQorModifiedRu = QStringLiteral(">>>> Опасно - файл qor.exe изменен");
-const QString kQorModifiedEn = QStringLiteral(">>>> Danger - the qor.exe file has been modified");
-const QString kTaskManagerRu = QStringLiteral("Обратите внимание - нестандартный диспетчер задач");
-const QString kRestoreOffRu = QStringLiteral("Восстановление системы: Отключено");
-const QString kRestoreOffEn = QStringLiteral("System Restore: Disabled");
-const QString kMaskingRu = QStringLiteral("Подозрение на маскировку ключа реестра службы\\драйвера");
-const QString kMaskingEn = QStringLiteral("Suspicion for service/driver reg key masking");
-const QString kMonitorRu = QStringLiteral("Поиск маскировки процессов и драйверов завершен");
-const QString kMonitorEn = QStringLiteral("Searching for masking processes and drivers - complete");
-const QString kImagePathRu = QStringLiteral("Нестандартный ключ реестра для системной службы");
-const QString kImagePathEn = QStringLiteral("Non-standard registry key for system service");
-const QString kHostsMovedRu = QStringLiteral("Внимание - файл Hosts перемещен и находится в папке");
-const QString kDebuggerRu = QStringLiteral("Опасно - отладчик процесса");
-const QString kSystemDebuggerRu = QStringLiteral("Обнаружен отладчик системного процесса");
-const QString kDebuggerEn = QStringLiteral("Danger - process debugger");
-const QString kSystemDebuggerEn = QStringLiteral("System process debugger detected");
-const QString kLspErrorsRu = QStringLiteral("Внимание ! Обнаружены ошибки в LSP");
+// The warning texts, as QOR writes them; each matcher builds its skip table
+// once rather than once per line of the page.
+const QStringMatcher kQorModifiedRu(QStringLiteral(">>>> Опасно - файл qor.exe изменен"));
+const QStringMatcher kQorModifiedEn(QStringLiteral(">>>> Danger - the qor.exe file has been modified"));
+const QStringMatcher kTaskManagerRu(QStringLiteral("Обратите внимание - нестандартный диспетчер задач"));
+const QStringMatcher kRestoreOffRu(QStringLiteral("Восстановление системы: Отключено"));
+const QStringMatcher kRestoreOffEn(QStringLiteral("System Restore: Disabled"));
+const QStringMatcher kMaskingRu(QStringLiteral("Подозрение на маскировку ключа реестра службы\\драйвера"));
+const QStringMatcher kMaskingEn(QStringLiteral("Suspicion for service/driver reg key masking"));
+const QStringMatcher kMonitorRu(QStringLiteral("Поиск маскировки процессов и драйверов завершен"));
+const QStringMatcher kMonitorEn(QStringLiteral("Searching for masking processes and drivers - complete"));
+const QStringMatcher kImagePathRu(QStringLiteral("Нестандартный ключ реестра для системной службы"));
+const QStringMatcher kImagePathEn(QStringLiteral("Non-standard registry key for system service"));
+const QStringMatcher kHostsMovedRu(QStringLiteral("Внимание - файл Hosts перемещен и находится в папке"));
+const QStringMatcher kDebuggerRu(QStringLiteral("Опасно - отладчик процесса"));
+const QStringMatcher kSystemDebuggerRu(QStringLiteral("Обнаружен отладчик системного процесса"));
+const QStringMatcher kDebuggerEn(QStringLiteral("Danger - process debugger"));
+const QStringMatcher kSystemDebuggerEn(QStringLiteral("System process debugger detected"));
+const QStringMatcher kLspErrorsRu(QStringLiteral("Внимание ! Обнаружены ошибки в LSP"));
+
+const QStringMatcher kPrivateBuild(QStringLiteral("private build"));
 
 const QString kHostsPathKey = QStringLiteral(
     "'HKEY_LOCAL_MACHINE', 'SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters', 'DataBasePath', "
     "'REG_EXPAND_SZ', ");
+
+bool has(const QString& line, const QStringMatcher& text)
+{
+    return text.indexIn(line) >= 0;
+}
 
 void addOnce(StringList& list, const QString& line)
 {
@@ -64,33 +74,33 @@ void bootModeAdvice(AnalysisSession& s)
 
 void examineHtmLine(AnalysisSession& s, const QString& line)
 {
-    if (line.contains(kQorModifiedRu) || line.contains(kQorModifiedEn))
+    if (has(line, kQorModifiedRu) || has(line, kQorModifiedEn))
         s.Recommendations.add(line + QLatin1Char('\n') + s.FileInfectionText);
-    if (line.contains(kTaskManagerRu))
+    if (has(line, kTaskManagerRu))
         s.Recommendations.add(line);
-    if (line.contains(kRestoreOffRu) || line.contains(kRestoreOffEn))
+    if (has(line, kRestoreOffRu) || has(line, kRestoreOffEn))
         s.Recommendations.add(line);
-    if (line.contains(kMaskingRu) || line.contains(kMaskingEn)) {
+    if (has(line, kMaskingRu) || has(line, kMaskingEn)) {
         s.MaskingFindings.add(line);
         // An empty advice text from the INI file would only add a blank line.
         if (!s.KidoInfectionText.isEmpty())
             addOnce(s.MaskingFindings, s.KidoInfectionText);
     }
-    if (line.contains(kMonitorRu) || line.contains(kMonitorEn))
+    if (has(line, kMonitorRu) || has(line, kMonitorEn))
         s.Recommendations.add(QStringLiteral("Включён QORPM"));
-    if (line.contains(kImagePathRu) || line.contains(kImagePathEn))
+    if (has(line, kImagePathRu) || has(line, kImagePathEn))
         s.ImagePathFindings.add(line);
-    if (line.contains(kHostsMovedRu))
+    if (has(line, kHostsMovedRu))
         s.RegParamWrites.add(kHostsPathKey
                              + (s.IsWow64 ? QStringLiteral("'%SystemRoot%\\SysWOW64\\drivers\\etc'")
                                           : QStringLiteral("'%SystemRoot%\\System32\\drivers\\etc'")));
-    const bool processDebugger = line.contains(kDebuggerRu) || line.contains(kDebuggerEn);
-    if (processDebugger || line.contains(kSystemDebuggerRu) || line.contains(kSystemDebuggerEn)) {
+    const bool processDebugger = has(line, kDebuggerRu) || has(line, kDebuggerEn);
+    if (processDebugger || has(line, kSystemDebuggerRu) || has(line, kSystemDebuggerEn)) {
         if (processDebugger)
             s.DebuggerFindings.add(line);
         addOnce(s.RepairCommands, QStringLiteral(" ExecuteRepair(09)"));
     }
-    if (line.contains(kLspErrorsRu) && !s.IsServerOs)
+    if (has(line, kLspErrorsRu) && !s.IsServerOs)
         addOnce(s.RepairCommands, QStringLiteral(" ExecuteRepair(14)"));
 }
 
@@ -116,7 +126,7 @@ void PrepareLogHTM(AnalysisSession& s)
     // same as searching the joined page, without building it.
     s.PrivateBuild = false;
     for (const QString& line : lines) {
-        if (line.contains(QLatin1String("private build"))) {
+        if (has(line, kPrivateBuild)) {
             s.PrivateBuild = true;
             break;
         }
