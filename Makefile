@@ -6,7 +6,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libqscintilla2-qt6-dev \
 	libxml2-dev libzip-dev libboost-regex-dev zlib1g-dev libgtest-dev \
 	libbenchmark-dev fp-compiler
 
-.PHONY: deps build run test gui editor bench clean
+.PHONY: deps build run test bench clean
 
 deps:
 	@if dpkg -s $(PACKAGES) >/dev/null 2>&1; then echo "dependencies present"; else \
@@ -27,12 +27,6 @@ TEST_TMP := $(shell [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo 
 
 test: build
 	cd $(BUILD) && TMPDIR=$(TEST_TMP) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-
-gui: build
-	$(BUILD)/qorparse/ui/qorparse
-
-editor: build
-	$(BUILD)/qor_se/ui/qor_se
 
 bench: build
 	$(BUILD)/bench/qorparse-bench
