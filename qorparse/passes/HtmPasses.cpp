@@ -175,7 +175,14 @@ void SearchNetDiag(AnalysisSession& s)
         // and the ones after it are not looked at either.
         if (i >= s.LegalDnsBase.count())
             throw PassError(QStringLiteral("LegalDNS.txt has no line for record %1 (%2)").arg(i + 1).arg(name));
-        if (!bSearchRegExp(answer, s.LegalDnsBase.at(i)))
+        bool expected = false;
+        try {
+            expected = bSearchRegExp(answer, s.LegalDnsBase.at(i));
+        } catch (const PassError& e) {
+            // Name the base line, as the other bases do.
+            throw PassError(QStringLiteral("LegalDNS.txt line %1: ").arg(i + 1) + e.reason());
+        }
+        if (!expected)
             s.DnsInfo.add(QStringLiteral("Проверьте IP/DNS[") + name + QStringLiteral("] >> ") + answer);
     }
 }

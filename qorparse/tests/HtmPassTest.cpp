@@ -212,6 +212,21 @@ TEST(NetDiagPass, ShortBaseOrUnreadableRecordEndsThePassKeepingEarlierLines)
     EXPECT_EQ(s->DnsInfo.count(), 1);
 }
 
+TEST(NetDiagPass, AnInvalidPatternIsReportedWithItsBaseLine)
+{
+    TestApp app;
+    app.writeBase(QStringLiteral("LegalDNS.txt"), QStringLiteral("^127\\.0\\.0\\.1$\n([0-9]+\n"));
+    auto s = app.session();
+    loadReport(*s, reportXml(netDiag({dnsRecord(QStringLiteral("localhost"), QStringLiteral("OK, 0ms, 127.0.0.1")),
+                                      dnsRecord(QStringLiteral("b.example"), QStringLiteral("OK, 1ms, 9.9.9.9"))})));
+    try {
+        SearchNetDiag(*s);
+        ADD_FAILURE() << "no error for an invalid pattern";
+    } catch (const PassError& e) {
+        EXPECT_TRUE(e.reason().startsWith(QStringLiteral("LegalDNS.txt line 2: "))) << e.reason().toStdString();
+    }
+}
+
 TEST(NetDiagPass, NothingToReadOrNothingToJudgeBySaysNothing)
 {
     TestApp app;
