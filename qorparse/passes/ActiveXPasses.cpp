@@ -47,21 +47,6 @@ void examineDpf(AnalysisSession& s, const XmlNode& record)
     recentFileTest(s, record);
 }
 
-template <typename Examine>
-void runComponentPass(AnalysisSession& s, const QString& section, Examine examine)
-{
-    if (!enterSection(s, section))
-        return;
-    const XmlNode node = s.CurrentSectionNode;
-    const int count = node.childCount();
-    for (int i = 0; i < count; ++i) {
-        s.CurrentMd5.clear();
-        if (GetNameFileMD5(s, i))
-            examine(s, node.child(i));
-        s.progressStep();
-    }
-}
-
 void examineRegisteredComponent(AnalysisSession& s, const XmlNode& record)
 {
     const QString clsid = record.usable("CLSID") ? scriptStringText(record.text("CLSID")) : QString();
@@ -127,12 +112,12 @@ QString dpfKeyRemoval(const QString& regKey, const QString& clsid)
 
 void SearchDPF(AnalysisSession& s)
 {
-    runComponentPass(s, QStringLiteral("DPF"), examineDpf);
+    forEachExaminedRecord(s, QStringLiteral("DPF"), examineDpf);
 }
 
 void SearchActivateSetupProtocolExt(AnalysisSession& s, const QString& section)
 {
-    runComponentPass(s, section, examineRegisteredComponent);
+    forEachExaminedRecord(s, section, examineRegisteredComponent);
 }
 
 void SearchActivateSetup(AnalysisSession& s)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "qorparse/match/HashHeuristics.h"
+#include "qorparse/session/AnalysisSession.h"
+
 #include <QString>
 
-class AnalysisSession;
-class XmlNode;
 
 // Small steps shared by the passes over components that other programs load
 // (shell extensions, scheduled tasks, network providers, ActiveX controls).
@@ -31,3 +32,21 @@ void flagWithMd5(AnalysisSession& s);
 // Collects the record's file among the recent files when it carries a
 // creation date and has not been flagged.
 void recentFileTest(AnalysisSession& s, const XmlNode& record);
+
+// Walks the records of a section: each record the passes examine (code "-1"
+// or "3" with a file) is read into the session and handed to examine; every
+// record advances the progress bar.
+template <typename Examine>
+void forEachExaminedRecord(AnalysisSession& s, const QString& section, Examine examine)
+{
+    if (!enterSection(s, section))
+        return;
+    const XmlNode node = s.CurrentSectionNode;
+    const int count = node.childCount();
+    for (int i = 0; i < count; ++i) {
+        s.CurrentMd5.clear();
+        if (GetNameFileMD5(s, i))
+            examine(s, node.child(i));
+        s.progressStep();
+    }
+}

@@ -76,21 +76,6 @@ void examineExplorerExt(AnalysisSession& s, const XmlNode& record)
     recentFileTest(s, record);
 }
 
-template <typename Examine>
-void runClassPass(AnalysisSession& s, const QString& section, Examine examine)
-{
-    if (!enterSection(s, section))
-        return;
-    const XmlNode node = s.CurrentSectionNode;
-    const int count = node.childCount();
-    for (int i = 0; i < count; ++i) {
-        s.CurrentMd5.clear();
-        if (GetNameFileMD5(s, i))
-            examine(s, node.child(i));
-        s.progressStep();
-    }
-}
-
 // The name the spooler knows the monitor by: the file name without its
 // extension.
 QString monitorName(const QString& file)
@@ -106,12 +91,12 @@ QString monitorName(const QString& file)
 
 void SearchBHO(AnalysisSession& s)
 {
-    runClassPass(s, QStringLiteral("BHO"), examineBho);
+    forEachExaminedRecord(s, QStringLiteral("BHO"), examineBho);
 }
 
 void SearchExplorerExt(AnalysisSession& s)
 {
-    runClassPass(s, QStringLiteral("ExplorerExt"), examineExplorerExt);
+    forEachExaminedRecord(s, QStringLiteral("ExplorerExt"), examineExplorerExt);
 }
 
 void SearchPrintExt(AnalysisSession& s)
