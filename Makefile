@@ -19,7 +19,7 @@ build: deps
 
 run: build
 	$(BUILD)/qorparse/cli/qorparse-cli --app-dir $(BUILD)/qorparse/data \
-	  --findings /dev/stderr qorparse/data/Samples/infected.xml qorparse/data/Samples/infected.htm
+	  --script /dev/stdout --findings /dev/stderr qorparse/data/Samples/infected.xml qorparse/data/Samples/infected.htm
 
 # Tests write many small temporary files; a memory-backed folder keeps the
 # file system's flush-on-rename out of the timings.
