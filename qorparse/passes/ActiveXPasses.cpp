@@ -12,7 +12,7 @@
 
 #include "qorparse/match/HashHeuristics.h"
 #include "qorparse/match/ListMatchers.h"
-#include "qorparse/passes/ShellExtPassSupport.h"
+#include "qorparse/passes/PassSupport.h"
 #include "qorparse/session/AnalysisSession.h"
 
 namespace {

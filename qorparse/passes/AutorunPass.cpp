@@ -8,6 +8,7 @@
 // that survive are listed for the consultant when they start from Run, Load
 // or win.ini. Entries that point at a web address instead of a file are
 // removed from the registry, and shortcuts to one raise the link advice.
+#include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
 #include "qorparse/match/HashHeuristics.h"
@@ -305,11 +306,9 @@ void webAddressRules(AnalysisSession& s, Entry& e)
 
 void SearchAutorun(AnalysisSession& s)
 {
-    s.CurrentSection = QStringLiteral("AUTORUN");
-    s.CurrentSectionNode = s.RootNode.findChild(s.CurrentSection);
-    const XmlNode section = s.CurrentSectionNode;
-    if (section.isNull())
+    if (!enterSection(s, QStringLiteral("AUTORUN")))
         return;
+    const XmlNode section = s.CurrentSectionNode;
 
     for (int i = 0; i < section.childCount(); ++i) {
         const XmlNode record = section.child(i);

@@ -4,6 +4,7 @@
 // chosen number of processes, the Windows shell among them, behaves like an
 // injected module and is flagged. A described module loaded the same way is
 // only remembered; the autorun pass flags a Load entry that starts it.
+#include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
 #include "qorparse/match/HashHeuristics.h"
@@ -81,11 +82,9 @@ void testModule(AnalysisSession& s, const XmlNode& record, int index)
 
 void SearchDLL(AnalysisSession& s)
 {
-    s.CurrentSection = QStringLiteral("DLL");
-    s.CurrentSectionNode = s.RootNode.findChild(s.CurrentSection);
-    const XmlNode section = s.CurrentSectionNode;
-    if (section.isNull())
+    if (!enterSection(s, QStringLiteral("DLL")))
         return;
+    const XmlNode section = s.CurrentSectionNode;
 
     for (int i = 0; i < section.childCount(); ++i) {
         s.CurrentMd5.clear();

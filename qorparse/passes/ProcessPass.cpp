@@ -4,6 +4,7 @@
 // terminates the process and quarantines and deletes its file. On the way the
 // pass notes the PID of the Windows shell, which the module pass needs to
 // tell an injected module from an ordinary one.
+#include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
 #include "qorparse/match/HashHeuristics.h"
@@ -94,11 +95,9 @@ void SearchProcces(AnalysisSession& s)
     // A report without an Explorer record must never borrow the shell PID of
     // the report analysed before it.
     s.ExplorerPid.clear();
-    s.CurrentSection = QStringLiteral("PROCESS");
-    s.CurrentSectionNode = s.RootNode.findChild(s.CurrentSection);
-    const XmlNode section = s.CurrentSectionNode;
-    if (section.isNull())
+    if (!enterSection(s, QStringLiteral("PROCESS")))
         return;
+    const XmlNode section = s.CurrentSectionNode;
 
     const QString explorerPath = s.WinDir.toLower() + QStringLiteral("explorer.exe");
     for (int i = 0; i < section.childCount(); ++i) {

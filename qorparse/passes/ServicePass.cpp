@@ -14,6 +14,7 @@
 // registry holds them (\SystemRoot\System32\drivers\x.sys, System32\x.sys),
 // which that test would read as system files out of place and so delete
 // ordinary drivers.
+#include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 #include "qorparse/passes/ServicePass.h"
 
@@ -152,11 +153,9 @@ void testService(AnalysisSession& s, const XmlNode& record)
 
 void SearchServiceDrivers(AnalysisSession& s, const QString& sectionName)
 {
-    s.CurrentSection = sectionName;
-    s.CurrentSectionNode = s.RootNode.findChild(sectionName);
-    const XmlNode section = s.CurrentSectionNode;
-    if (section.isNull())
+    if (!enterSection(s, sectionName))
         return;
+    const XmlNode section = s.CurrentSectionNode;
 
     for (int i = 0; i < section.childCount(); ++i) {
         s.CurrentMd5.clear();

@@ -13,7 +13,7 @@
 #include "qorparse/match/HashHeuristics.h"
 #include "qorparse/match/ListMatchers.h"
 #include "qorparse/output/ScriptSnippet.h"
-#include "qorparse/passes/ShellExtPassSupport.h"
+#include "qorparse/passes/PassSupport.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/PassError.h"
 

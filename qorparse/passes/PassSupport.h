@@ -5,9 +5,7 @@
 
 #include <QString>
 
-
-// Small steps shared by the passes over components that other programs load
-// (shell extensions, scheduled tasks, network providers, ActiveX controls).
+// Small steps shared by the passes.
 
 // Points the pass state at the root's child of that name; false when the
 // report has no such section (the pass then has nothing to read).

@@ -1,4 +1,4 @@
-#include "qorparse/passes/ShellExtPassSupport.h"
+#include "qorparse/passes/PassSupport.h"
 
 #include "qorparse/match/HashHeuristics.h"
 #include "qorparse/session/AnalysisSession.h"
