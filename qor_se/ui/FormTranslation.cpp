@@ -6,7 +6,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFont>
@@ -129,12 +128,15 @@ void TranslateForm(QWidget* form)
     TranslateGlobals();
 }
 
+QString& ApplicationTitle()
+{
+    static QString title;
+    return title;
+}
+
 void TranslateGlobals()
 {
-    const QString title = QApplication::applicationDisplayName();
-    const QString translated = TranslateText(title);
-    if (translated != title)
-        QApplication::setApplicationDisplayName(translated);
+    ApplicationTitle() = TranslateText(ApplicationTitle());
     TranslateMessageDlgCaptions();
 }
 

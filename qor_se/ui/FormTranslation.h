@@ -20,8 +20,13 @@ class QWidget;
 // get the language font. Ends with TranslateGlobals().
 void TranslateForm(QWidget* form);
 
-// Translates the application title (QGuiApplication::applicationDisplayName)
-// and, in place, the button and dialog-type captions of LocalizedMessageDlg.
+// The application title: set once at start-up, translated by TranslateGlobals,
+// the caption of custom message boxes. Kept apart from the display name,
+// which the Linux window systems would append to every window title.
+QString& ApplicationTitle();
+
+// Translates the application title and, in place, the button and
+// dialog-type captions of LocalizedMessageDlg.
 void TranslateGlobals();
 
 // Sets the font's family to the language's font name when one is configured.

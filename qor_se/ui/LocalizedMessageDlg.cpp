@@ -1,8 +1,8 @@
 #include "qor_se/ui/LocalizedMessageDlg.h"
 
 #include "qor_se/i18n/TTranslate.h"
+#include "qor_se/ui/FormTranslation.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -62,7 +62,7 @@ QString MessageDlgTypeCaption(MsgDlgType type)
     const int i = int(type);
     if (i >= 0 && i < int(TypeCaptions().size()))
         return TypeCaptions()[size_t(i)];
-    return QApplication::applicationDisplayName();
+    return ApplicationTitle();
 }
 
 void TranslateMessageDlgCaptions()

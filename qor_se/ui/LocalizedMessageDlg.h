@@ -10,7 +10,7 @@ class QWidget;
 
 // The editor's message box: the text is a key (or holds keys) and is
 // translated; the window title is the translated caption of the dialog type
-// (the application title for Custom) and every button carries its translated
+// (ApplicationTitle() for Custom) and every button carries its translated
 // caption. The captions are keys too, translated in place by TranslateGlobals.
 
 enum class MsgDlgType { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Custom = 4 };
