@@ -1,1 +1,36 @@
-int main() { return 0; }
+#include "qorparse/ui/AppFolder.h"
+#include "qorparse/ui/QorparseApplication.h"
+#include "qorparse/ui/TForm1.h"
+
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+int main(int argc, char** argv)
+{
+    QorparseApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qorparse"));
+    QCoreApplication::setOrganizationName(QStringLiteral("qor-toolkit"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Анализ логов QOR"));
+    parser.addHelpOption();
+    const QCommandLineOption appDirOption(QStringLiteral("app-dir"),
+        QStringLiteral("Папка анализатора (Base/, Script/, Help/, Template/)."), QStringLiteral("DIR"));
+    parser.addOption(appDirOption);
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"), QStringLiteral("Логи QOR: .xml, .htm, .zip."), QStringLiteral("[FILE...]"));
+    parser.process(app);
+
+    const AppFolder::Choice folder = AppFolder::Resolve(parser.value(appDirOption),
+        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (!folder.error.isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("qorparse"), folder.error);
+        if (folder.dir.isEmpty())
+            return 2;
+    }
+
+    TForm1 form(folder.dir, parser.positionalArguments());
+    form.show();
+    return app.exec();
+}

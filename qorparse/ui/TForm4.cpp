@@ -1,0 +1,148 @@
+#include "qorparse/ui/TForm4.h"
+
+#include "qorparse/ui/FontFallback.h"
+
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const char* kContributors = "Ирина Воронцова\n"
+                            "Павел Гусев\n"
+                            "Дмитрий Лапин\n"
+                            "Ольга Миронова\n"
+                            "Сергей Тихонов\n"
+                            "Консультанты форумов поддержки";
+
+} // namespace
+
+const std::array<TForm4::Link, 5>& TForm4::Links()
+{
+    static const std::array<Link, 5> links = { {
+        { "Label7", "Форум «Чистая машина»", "https://clean-machine.example/forum/" },
+        { "Label9", "Форум «Лечим вместе»", "https://cure-together.example/" },
+        { "Label13", "E-Mail", "mailto:qorparse-author@qor-tool.example?subject=qorparse" },
+        { "Label15", "Андрей Северов", "https://qor-tool.example/author/" },
+        { "Label17", "Парсер логов QOR", "https://clean-machine.example/forum/qorparse/" },
+    } };
+    return links;
+}
+
+TForm4::TForm4(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(u("О парсере"));
+    setFont(FontFallback::WindowFont());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint);
+
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
+    picture->setFixedSize(32, 32);
+
+    auto* purpose = new QLabel(u("Утилита предназначена для автоматического анализа логов, созданых утилитой QOR"));
+    purpose->setObjectName(QStringLiteral("Label1"));
+    purpose->setWordWrap(true);
+    auto* version = new QLabel(u("Версия 2.74"));
+    version->setObjectName(QStringLiteral("Label2"));
+
+    auto line = [](std::initializer_list<QWidget*> widgets) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        for (QWidget* w : widgets)
+            row->addWidget(w);
+        row->addStretch();
+        return row;
+    };
+    auto text = [](const char* t) { return new QLabel(u(t)); };
+
+    auto* contributors = new QPlainTextEdit(u(kContributors));
+    contributors->setObjectName(QStringLiteral("Memo1"));
+    contributors->setReadOnly(true);
+    contributors->setFrameStyle(QFrame::NoFrame);
+    contributors->setLineWrapMode(QPlainTextEdit::NoWrap);
+    contributors->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette pal = contributors->palette();
+    pal.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
+    contributors->setPalette(pal);
+
+    auto* button = new QPushButton(u("Понятно"));
+    button->setObjectName(QStringLiteral("Button1"));
+    button->setDefault(true);
+    connect(button, &QPushButton::clicked, this, &TForm4::Button1Click);
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(purpose);
+    texts->addWidget(version);
+    texts->addLayout(line({ text("Утилита созданна при поддержке"), MakeLink(0), text("-"), MakeLink(1) }));
+    texts->addLayout(line({ text("Связь с автором:"), MakeLink(2) }));
+    texts->addLayout(line({ text("Автор:"), MakeLink(3) }));
+    texts->addLayout(line({ text("Ветка утилиты -"), MakeLink(4) }));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picture, 0, Qt::AlignTop);
+    top->addLayout(texts, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addWidget(contributors, 1);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+
+    setFixedSize(541, 229);
+}
+
+QLabel* TForm4::MakeLink(int index)
+{
+    const Link& link = Links()[size_t(index)];
+    auto* label = new QLabel(
+        QStringLiteral("<a href=\"#\" style=\"color:#000080;\">%1</a>").arg(u(link.caption).toHtmlEscaped()));
+    label->setObjectName(QLatin1String(link.label));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(label, &QLabel::linkActivated, this, [this, index] { Open(index); });
+    return label;
+}
+
+void TForm4::Open(int index)
+{
+    QDesktopServices::openUrl(QUrl(QLatin1String(Links()[size_t(index)].address)));
+}
+
+void TForm4::Button1Click()
+{
+    accept();
+}
+void TForm4::Label7Click()
+{
+    Open(0);
+}
+void TForm4::Label9Click()
+{
+    Open(1);
+}
+void TForm4::Label13Click()
+{
+    Open(2);
+}
+void TForm4::Label15Click()
+{
+    Open(3);
+}
+void TForm4::Label17Click()
+{
+    Open(4);
+}
