@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -116,7 +117,14 @@ void TranslateForm(QWidget* form)
     translate([&] { return form->windowTitle(); }, [&](const QString& t) { form->setWindowTitle(t); });
     translateHints(form);
     applyFont(form);
-    for (QObject* o : form->findChildren<QObject*>()) {
+    // Setting a text may replace helper objects of a control (a combo box's
+    // view, a memo's document layout); guarded pointers skip those that go.
+    QList<QPointer<QObject>> objects;
+    for (QObject* o : form->findChildren<QObject*>())
+        objects << o;
+    for (const QPointer<QObject>& o : objects) {
+        if (!o)
+            continue;
         if (auto* w = qobject_cast<QWidget*>(o))
             translateWidget(w);
         else if (auto* a = qobject_cast<QAction*>(o))
