@@ -117,6 +117,7 @@ TAboutDLG::TAboutDLG(QWidget* parent)
     buttons->addStretch();
     layout->addLayout(buttons);
 
-    resize(656, 542);
     TranslateForm(this);
+    // A fixed dialog border: the designed size, or more when a language's texts need it.
+    setFixedSize(QSize(656, 542).expandedTo(sizeHint()));
 }

@@ -41,10 +41,14 @@ TScriptWizard::TScriptWizard(const TVSEData& catalogue, QWidget* parent)
     setObjectName(QStringLiteral("ScriptWizard"));
     setWindowTitle(QStringLiteral("$QOR1254"));
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
     for (const Group& g : kGroups) {
         auto* box = new QGroupBox(QString::fromLatin1(g.captionKey), this);
         box->setObjectName(QString::fromLatin1(g.name));
+        // Tight rows: the whole wizard fits a 768-pixel screen.
         auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setSpacing(0);
+        boxLayout->setContentsMargins(8, 2, 8, 2);
         for (W::Action a : g.boxes) {
             const W::Line& line = W::Lines()[size_t(a)];
             auto* cb = new QCheckBox(QString::fromLatin1(line.captionKey), box);
