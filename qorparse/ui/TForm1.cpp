@@ -291,11 +291,16 @@ void TForm1::BuildStatusBar()
         auto* panel = new QLabel(u(kStatusPanels[i].caption));
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(Px(kStatusPanels[i].width));
-        if (i < 2)
+        // Fixed widths, as the panels were laid out; a longer text is cut and
+        // shown whole in the tooltip. The Windows panel takes what is left.
+        if (i == 5) {
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            panel->setMinimumWidth(Px(kStatusPanels[i].width));
+        } else {
             panel->setFixedWidth(Px(kStatusPanels[i].width));
+        }
         panel->setTextFormat(i < 2 ? Qt::RichText : Qt::PlainText);
-        bar->addWidget(panel);
+        bar->addWidget(panel, i == 5 ? 1 : 0);
         StatusPanels[i] = panel;
     }
 }
@@ -681,8 +686,10 @@ void TForm1::RenderStatus()
     const PanesModel& panes = m_session->Panes;
     StatusPanels[0]->setText(indicatorText("HTM", panes.htmIndicator));
     StatusPanels[1]->setText(indicatorText("XML", panes.xmlIndicator));
-    for (int i = 2; i < PanesModel::kPanelCount; ++i)
+    for (int i = 2; i < PanesModel::kPanelCount; ++i) {
         StatusPanels[size_t(i)]->setText(panes.status[size_t(i)]);
+        StatusPanels[size_t(i)]->setToolTip(panes.status[size_t(i)]);
+    }
 }
 
 // --- consultant commands ----------------------------------------------------
