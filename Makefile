@@ -6,7 +6,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libqscintilla2-qt6-dev \
 	libxml2-dev libzip-dev libboost-regex-dev zlib1g-dev libgtest-dev \
 	libbenchmark-dev fp-compiler
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run gui test bench clean
 
 deps:
 	@if dpkg -s $(PACKAGES) >/dev/null 2>&1; then echo "dependencies present"; else \
@@ -20,6 +20,12 @@ build: deps
 run: build
 	$(BUILD)/qorparse/cli/qorparse-cli --app-dir $(BUILD)/qorparse/data \
 	  --script /dev/stdout --findings /dev/stderr qorparse/data/Samples/infected.xml qorparse/data/Samples/infected.htm
+
+# The analyser's window on the infected sample; only the program is built.
+gui: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) --target qorparse -j $(JOBS)
+	$(BUILD)/qorparse/ui/qorparse $(BUILD)/qorparse/data/Samples/infected.xml $(BUILD)/qorparse/data/Samples/infected.htm
 
 # Tests write many small temporary files; a memory-backed folder keeps the
 # file system's flush-on-rename out of the timings.
