@@ -1,4 +1,4 @@
-// Pictures of the script wizard and the about dialog in one language, for
+// Pictures of the editor's dialogs in one language, for
 // looking at clipped or untranslated texts: dialog-shots <data folder>
 // <language code> <output folder>. Run it on a real display (or Xvfb), see
 // dialog-shots.sh.
@@ -9,11 +9,14 @@
 #include "qor_se/ui/LocalizedMessageDlg.h"
 #include "qor_se/ui/TAboutDLG.h"
 #include "qor_se/ui/TScriptWizard.h"
+#include "qor_se/ui/TSelectTemplateDLG.h"
+#include "qor_se/ui/TTextWizard.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -65,6 +68,14 @@ int main(int argc, char** argv)
     ok &= shoot(wizard, out.filePath(QStringLiteral("script-wizard-%1.png").arg(code)));
     TAboutDLG about;
     ok &= shoot(about, out.filePath(QStringLiteral("about-%1.png").arg(code)));
+    QTemporaryDir settings;
+    TTextWizard text(
+        QDir(args[0]).filePath(QStringLiteral("Profile")), settings.filePath(QStringLiteral("qor_se.ini")));
+    text.Prepare(QStringLiteral("begin\r\n ClearQuarantine;\r\nend."));
+    ok &= shoot(text, out.filePath(QStringLiteral("text-wizard-%1.png").arg(code)));
+    TSelectTemplateDLG templates(QDir(args[0]).filePath(QStringLiteral("Template")));
+    templates.Prepare();
+    ok &= shoot(templates, out.filePath(QStringLiteral("templates-%1.png").arg(code)));
     TranslateGlobals();
     std::unique_ptr<QMessageBox> box(
         BuildLocalizedMessageDlg(QStringLiteral("$QOR1303"), MsgDlgType::Warning, MsgDlgBtn::Yes | MsgDlgBtn::No));

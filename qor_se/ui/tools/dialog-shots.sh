@@ -1,5 +1,6 @@
 #!/bin/sh
-# Pictures of the script wizard, the about dialog and the reboot prompt in
+# Pictures of the script wizard, the about dialog, the reboot prompt, the
+# text wizard and the template choice in
 # English and Russian under a virtual X server, for looking at clipped or
 # untranslated texts. Usage: dialog-shots.sh <build folder> [output folder]
 set -eu
