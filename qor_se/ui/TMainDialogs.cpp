@@ -1,10 +1,99 @@
-// TMain's handlers that open the dialogs of issue 13 (script wizard, text
-// wizard, templates, about, file type). Stubs until those dialogs land.
+// The main window's commands that open its dialogs: the script wizard, the
+// text wizard, a script from a template, about, and the file type.
+#include "qor_se/ui/EditorDialogs.h"
 #include "qor_se/ui/TMain.h"
 
-void TMain::mbScriptWizardClick() {}
-void TMain::mbGenerateTxtClick() {}
-void TMain::mmFromTemplateClick() {}
-void TMain::mmAboutClick() {}
-void TMain::mmAddRegClick() {}
-void TMain::mmDelRegClick() {}
+#include "qor_se/i18n/TTranslate.h"
+#include "qor_se/shell/FileTypeRegistry.h"
+#include "qor_se/ui/ScriptEditor.h"
+#include "qor_se/ui/TAboutDLG.h"
+#include "qor_se/ui/TScriptWizard.h"
+#include "qor_se/ui/TSelectTemplateDLG.h"
+#include "qor_se/ui/TTextWizard.h"
+#include "qor_se/wizards/TemplateFolder.h"
+
+#include <QDir>
+
+namespace EditorDialogs {
+
+namespace {
+
+    template <typename Dialog, typename Make> Dialog& findOrMake(TMain& main, Make make)
+    {
+        if (auto* d = main.findChild<Dialog*>(QString(), Qt::FindDirectChildrenOnly))
+            return *d;
+        return *make();
+    }
+
+    QString dataSubfolder(TMain& main, const char* name)
+    {
+        return QDir(main.setup().dataFolder).filePath(QString::fromLatin1(name));
+    }
+
+} // namespace
+
+TScriptWizard& ScriptWizard(TMain& main)
+{
+    return findOrMake<TScriptWizard>(main, [&] { return new TScriptWizard(main.catalogue(), &main); });
+}
+
+TTextWizard& TextWizard(TMain& main)
+{
+    return findOrMake<TTextWizard>(
+        main, [&] { return new TTextWizard(dataSubfolder(main, "Profile"), main.EditorIniPath(), &main); });
+}
+
+TSelectTemplateDLG& SelectTemplate(TMain& main)
+{
+    return findOrMake<TSelectTemplateDLG>(
+        main, [&] { return new TSelectTemplateDLG(dataSubfolder(main, "Template"), &main); });
+}
+
+void Create(TMain& main)
+{
+    ScriptWizard(main);
+    TextWizard(main);
+    SelectTemplate(main);
+}
+
+} // namespace EditorDialogs
+
+void TMain::mbScriptWizardClick()
+{
+    TScriptWizard& wizard = EditorDialogs::ScriptWizard(*this);
+    if (!wizard.Execute())
+        return;
+    SetLastSaveName(QString());
+    setScriptText(wizard.ScriptText());
+}
+
+void TMain::mbGenerateTxtClick()
+{
+    EditorDialogs::TextWizard(*this).Execute(scriptText());
+}
+
+void TMain::mmFromTemplateClick()
+{
+    TSelectTemplateDLG& choice = EditorDialogs::SelectTemplate(*this);
+    if (choice.Execute()) {
+        SetLastSaveName(QString());
+        setScriptText(TemplateFolder::UseTemplate(choice.Body()));
+    }
+    scriptPane()->setFocus();
+}
+
+void TMain::mmAboutClick()
+{
+    TAboutDLG about(this);
+    about.exec();
+}
+
+void TMain::mmAddRegClick()
+{
+    FileTypeRegistry::ForThisSystem(TranslateText(QStringLiteral("$QOR1248")))->Register(setup().programPath);
+}
+
+void TMain::mmDelRegClick()
+{
+    FileTypeRegistry::ForThisSystem(TranslateText(QStringLiteral("$QOR1248")))->Remove();
+}
