@@ -1,6 +1,7 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
+#include "common/StringList.h"
 #include "qorparse/bases/BaseUpdater.h"
 
 #include <QCoreApplication>
@@ -323,6 +324,16 @@ TEST(BaseUpdaterSource, HttpsByDefaultOtherSchemesRefused)
     EXPECT_FALSE(u.setSource(QUrl(QStringLiteral("ftp://bases.local/q/")), &error));
     EXPECT_FALSE(u.setSource(QUrl(QStringLiteral("file:///tmp/")), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(BaseUpdaterSource, ShippedSettingsAndVersionList)
+{
+    const QString shipped = QStringLiteral(QOR_SHIPPED_DATA_DIR "/");
+    EXPECT_EQ(BaseUpdater::configuredSource(shipped), BaseUpdater::defaultSource());
+    EXPECT_FALSE(BaseUpdater::updateMenuShown(shipped));
+    StringList versions;
+    ASSERT_TRUE(versions.loadFromFile(shipped + QStringLiteral("Base/Update.txt")));
+    EXPECT_EQ(versions.count(), BaseUpdater::baseFileNames().size());
 }
 
 } // namespace
