@@ -77,6 +77,7 @@ private slots:
     void translateFormCoversEveryKind();
     void messageDlgCaptionsAndButtons_data();
     void messageDlgCaptionsAndButtons();
+    void messageDlgReturnsButtonPressed();
     void scriptWizardLayout();
     void scriptWizardOutput_data();
     void scriptWizardOutput();
@@ -239,6 +240,31 @@ void DialogsTest::messageDlgCaptionsAndButtons()
     box->exec();
     QVERIFY(box->clickedButton());
     QCOMPARE(box->clickedButton()->property("msgDlgBtn").toInt(), escape);
+}
+
+void DialogsTest::messageDlgReturnsButtonPressed()
+{
+    TranslateGlobals();
+    const struct {
+        const char* press; // caption, or nullptr for Escape
+        MsgDlgBtn result;
+    } cases[] = { { "&Yes", MsgDlgBtn::Yes }, { "&No", MsgDlgBtn::No }, { nullptr, MsgDlgBtn::No } };
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            if (!c.press) {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                if (b->text() == QLatin1String(c.press))
+                    b->click();
+        });
+        QCOMPARE(
+            LocalizedMessageDlg(QStringLiteral("$QOR0003"), MsgDlgType::Confirmation, MsgDlgBtn::Yes | MsgDlgBtn::No),
+            c.result);
+    }
 }
 
 void DialogsTest::scriptWizardLayout()
