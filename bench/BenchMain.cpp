@@ -4,9 +4,9 @@
 // the machine) does not decide the figure.
 #include "bench/DataSetGenerator.h"
 #include "bench/OracleTiming.h"
-
+#include "common/CommandStreams.h"
 #include "qorparse/bases/BaseFiles.h"
-#include "qorparse/cli/CliApp.h"
+#include "qorparse/cli/QorparseCli.h"
 #include "qorparse/match/MatchIndex.h"
 #include "qorparse/match/PathNormalisation.h"
 #include "qorparse/output/Output.h"
@@ -399,10 +399,9 @@ int main(int argc, char** argv)
                               QStringLiteral("--findings"), tmp.path() + QStringLiteral("/findings.txt"),
                               QStringLiteral("--log"), tmp.path() + QStringLiteral("/log.txt"),
                               report};
-    FILE* devnull = fopen("/dev/null", "w");
-    CliStreams quiet;
-    quiet.out = devnull ? devnull : stdout;
-    quiet.err = devnull ? devnull : stderr;
+    QFile devnull(QStringLiteral("/dev/null"));
+    devnull.open(QIODevice::WriteOnly);
+    CommandStreams quiet(nullptr, &devnull, &devnull);
     for (int r = 0; r < runs; ++r) {
         Stopwatch w(whole);
         const int rc = runQorparseCli(cliArgs, dataDir, quiet);
@@ -412,8 +411,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (devnull)
-        fclose(devnull);
     line("whole run, in-process CLI", figure(whole));
 
     if (timeCli) {

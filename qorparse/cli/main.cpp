@@ -1,9 +1,8 @@
-#include "qorparse/cli/CliApp.h"
+#include "common/CommandStreams.h"
+#include "qorparse/cli/QorparseCli.h"
 
 #include <QCoreApplication>
 #include <QDir>
-
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -11,8 +10,8 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     args.removeFirst();
     // Installed layout: the data folder beside the program's folder.
-    const QString defaultAppDir = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../data")).absolutePath();
-    CliStreams streams;
-    streams.errIsTerminal = isatty(fileno(stderr));
+    const QString defaultAppDir
+        = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../data")).absolutePath();
+    CommandStreams streams;
     return runQorparseCli(args, defaultAppDir, streams);
 }

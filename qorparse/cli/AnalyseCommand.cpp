@@ -1,0 +1,117 @@
+#include "qorparse/cli/AnalyseCommand.h"
+
+#include "common/CommandStreams.h"
+#include "qorparse/cli/CliInterface.h"
+#include "qorparse/cli/CliUsage.h"
+#include "qorparse/cli/JsonReport.h"
+#include "qorparse/cli/OutputTarget.h"
+#include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/ReportLoader.h"
+#include "qorparse/session/RunDriver.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QByteArray paneText(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& l : lines)
+        out += l.toUtf8() + '\n';
+    return out;
+}
+
+QStringList findingTexts(const PanesModel& p)
+{
+    QStringList out;
+    for (const FindingLine& f : p.findings)
+        out.append(f.text);
+    return out;
+}
+
+// The extensions the loader reads, matched exactly as the window does.
+bool isReportExtension(const QString& path)
+{
+    return path.endsWith(QLatin1String(".xml")) || path.endsWith(QLatin1String(".htm"))
+        || path.endsWith(QLatin1String(".zip"));
+}
+
+} // namespace
+
+QList<QCommandLineOption> AnalyseCommand::options() const
+{
+    return {
+        { QStringLiteral("days"), QStringLiteral("Day count for recent files: 30, 60 or 90."), QStringLiteral("N"),
+            QStringLiteral("30") },
+        { QStringLiteral("pid-count"), QStringLiteral("PID-control count: 1..20 or 1000."), QStringLiteral("N"),
+            QStringLiteral("3") },
+        { QStringLiteral("no-temp-services"), QStringLiteral("Do not look for services and drivers in Temp.") },
+        { QStringLiteral("no-md5"), QStringLiteral("Do not look records up by MD5.") },
+        { QStringLiteral("no-recent"), QStringLiteral("Do not collect recently created files.") },
+        { QStringLiteral("script"), QStringLiteral("Write the script pane to FILE."), QStringLiteral("FILE") },
+        { QStringLiteral("findings"), QStringLiteral("Write the findings pane to FILE."), QStringLiteral("FILE") },
+        { QStringLiteral("log"), QStringLiteral("Write the analysis-log pane to FILE."), QStringLiteral("FILE") },
+        { QStringLiteral("json"), QStringLiteral("Everything as one JSON document (\"-\" for standard output)."),
+            QStringLiteral("FILE") },
+        { QStringLiteral("json-bases"), QStringLiteral("Add the knowledge bases to the JSON document.") },
+    };
+}
+
+int AnalyseCommand::run(const QCommandLineParser& parser, const QString& appDir, CommandStreams& streams)
+{
+    const QString daysText = parser.value(QStringLiteral("days"));
+    if (daysText != QLatin1String("30") && daysText != QLatin1String("60") && daysText != QLatin1String("90"))
+        return usageError(streams, QStringLiteral("--days takes 30, 60 or 90"));
+    bool ok = false;
+    const int pidCount = parser.value(QStringLiteral("pid-count")).toInt(&ok);
+    if (!ok || !((pidCount >= 1 && pidCount <= 20) || pidCount == 1000))
+        return usageError(streams, QStringLiteral("--pid-count takes 1..20 or 1000"));
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return usageError(streams, QStringLiteral("no report file given"));
+    for (const QString& f : files)
+        if (!QFileInfo::exists(f))
+            return usageError(streams, QStringLiteral("no such file: ") + f);
+
+    CliInterface ui(streams);
+    AnalysisSession s(appDir, &ui);
+    s.FormCreate();
+    s.DayCount = daysText.toInt();
+    s.PidControlCount = pidCount;
+    s.SearchTempServices = !parser.isSet(QStringLiteral("no-temp-services"));
+    s.SearchMd5 = !parser.isSet(QStringLiteral("no-md5"));
+    s.SearchRecentFiles = !parser.isSet(QStringLiteral("no-recent"));
+
+    for (const QString& f : files) {
+        // The window skips such a file without a word; here the user hears of it.
+        if (!isReportExtension(f))
+            streams.writeErr(QStringLiteral("qorparse-cli: ") + f
+                + QStringLiteral(": not a report (.xml, .htm or .zip), skipped\n"));
+        const qsizetype errorsBefore = s.LoadErrors.size();
+        ReadFile(s, f, 0);
+        for (qsizetype i = errorsBefore; i < s.LoadErrors.size(); ++i)
+            streams.writeErr(
+                QStringLiteral("qorparse-cli: ") + f + QStringLiteral(": ") + s.LoadErrors.at(i) + QLatin1Char('\n'));
+    }
+    const RunOutcome outcome = Button1Click(s);
+    ui.finishProgress();
+
+    const QString scriptOut = parser.value(QStringLiteral("script"));
+    const QString findingsOut = parser.value(QStringLiteral("findings"));
+    const QString logOut = parser.value(QStringLiteral("log"));
+    const QString jsonOut = parser.value(QStringLiteral("json"));
+    bool written = true;
+    if (scriptOut.isEmpty() && findingsOut.isEmpty() && logOut.isEmpty() && jsonOut.isEmpty())
+        written &= writeOutputTarget(QStringLiteral("-"), paneText(s.Panes.script), streams);
+    if (!scriptOut.isEmpty())
+        written &= writeOutputTarget(scriptOut, paneText(s.Panes.script), streams);
+    if (!findingsOut.isEmpty())
+        written &= writeOutputTarget(findingsOut, paneText(findingTexts(s.Panes)), streams);
+    if (!logOut.isEmpty())
+        written &= writeOutputTarget(logOut, paneText(s.Panes.log), streams);
+    if (!jsonOut.isEmpty())
+        written &= writeOutputTarget(jsonOut, jsonReport(s, parser.isSet(QStringLiteral("json-bases"))), streams);
+    if (!written)
+        return kExitUsage;
+    return outcome == RunOutcome::Refused ? kExitRefused : kExitOk;
+}
