@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     f.write(reinterpret_cast<const char*>(data), qint64(size));
     f.close();
-    extractZip(zip, dest, [&](const QString& extracted) {
+    ZipBudget budget{std::uint64_t(1) << 24, 1000};
+    extractZip(zip, dest, budget, [&](const QString& extracted) {
         if (!QFileInfo(extracted).absoluteFilePath().startsWith(QDir(dest).absolutePath()))
             std::abort();
     });

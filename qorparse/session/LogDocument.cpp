@@ -41,6 +41,16 @@ void recordFirstError(void* user, xmlErrorPtr e)
     }
 }
 
+// No QOR report declares entities; a file that does is refused at its first
+// declaration, before any reference to it can multiply its size.
+thread_local bool t_entityDeclared = false;
+
+void refuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+{
+    t_entityDeclared = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
 } // namespace
 
 QString XmlNode::name() const
@@ -109,7 +119,8 @@ std::optional<QString> XmlNode::attribute(const char* name) const
         return std::nullopt;
     if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE)
         return QString::fromUtf8(reinterpret_cast<const char*>(a->children->content));
-    xmlChar* v = xmlNodeListGetString(m_node->doc, a->children, 1);
+    // References stay as written (inLine 0): a read never grows beyond the file's own bytes.
+    xmlChar* v = xmlNodeListGetString(m_node->doc, a->children, 0);
     QString out = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString(QLatin1String(""));
     xmlFree(v);
     return out;
@@ -150,11 +161,19 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
         xmlSetStructuredErrorFunc(nullptr, nullptr);
         return ParseError{-1, -1, QStringLiteral("out of memory")};
     }
+    ctxt->sax->entityDecl = refuseEntityDeclaration;
+    t_entityDeclared = false;
     // No network, no DTD loading, no entity substitution.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
     xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()),
                                       QFile::encodeName(path).constData(), nullptr, options);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
+    if (t_entityDeclared) {
+        if (doc)
+            xmlFreeDoc(doc);
+        xmlFreeParserCtxt(ctxt);
+        return ParseError{-1, -1, QStringLiteral("отчёт объявляет сущности XML, отчёты QOR их не содержат")};
+    }
     if (!doc || !ctxt->wellFormed || first.code != 0) {
         const int native = first.code ? first.code : XML_ERR_DOCUMENT_EMPTY;
         ParseError err{publicCode(native), native, first.message};

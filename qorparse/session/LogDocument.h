@@ -68,7 +68,8 @@ public:
     LogDocument& operator=(const LogDocument&) = delete;
 
     // Loads a file; on a parse error the previous content is kept and the
-    // error is returned. Missing or unreadable files report nativeCode -1.
+    // error is returned. Missing or unreadable files, and files that declare
+    // entities, report nativeCode -1.
     std::optional<ParseError> load(const QString& path);
     bool isLoaded() const { return m_doc != nullptr; }
 

@@ -1,19 +1,56 @@
 #include "qorparse/session/ReportLoader.h"
 
-#include "common/AtomicFile.h"
 #include "common/TextFile.h"
 #include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/LoadLimits.h"
 #include "qorparse/session/ZipReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSaveFile>
+#include <QSet>
 
 namespace {
 
 const QString kErrorCaption = QStringLiteral("Внимание. Ошибка!");
+const QString kTooDeep = QStringLiteral("Авторы парсера отказываются исправлять косяки автора QOR!!!");
 
-// A chain of repairs that keeps failing stops here.
-constexpr int kMaxLoadDepth = 5;
+void readFile(AnalysisSession& s, const QString& path, int depth, ZipBudget& budget);
+
+// Repair copies this program wrote; any other file of that name is the
+// user's and is never overwritten.
+QMutex g_repairCopiesLock;
+QSet<QString> g_repairCopies;
+
+// "fix.xml" in the report's folder, or the next free "fix-N.xml" when a
+// file of that name is there and is not one of ours.
+QString repairFileFor(const QString& reportPath)
+{
+    const QDir folder = QFileInfo(reportPath).absoluteDir();
+    QMutexLocker lock(&g_repairCopiesLock);
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? QStringLiteral("fix.xml") : QStringLiteral("fix-%1.xml").arg(n);
+        const QString candidate = folder.absoluteFilePath(name);
+        const QFileInfo info(candidate);
+        if (g_repairCopies.contains(candidate) || (!info.exists() && !info.isSymLink())) {
+            g_repairCopies.insert(candidate);
+            return candidate;
+        }
+    }
+}
+
+// Written whole or not at all; a path that is a symbolic link has its target
+// rewritten and stays a link.
+bool writeWhole(const QString& path, const QByteArray& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(data);
+    return f.commit();
+}
 
 QString extensionOf(const QString& path)
 {
@@ -47,10 +84,10 @@ bool readBytes(AnalysisSession& s, const QString& path, QByteArray& out)
     return true;
 }
 
-void loadXml(AnalysisSession& s, const QString& path, int depth)
+void loadXml(AnalysisSession& s, const QString& path, int depth, ZipBudget& budget)
 {
     if (depth > kMaxLoadDepth) {
-        s.messageBox(kErrorCaption, QStringLiteral("Авторы парсера отказываются исправлять косяки автора QOR!!!"));
+        s.messageBox(kErrorCaption, kTooDeep);
         return;
     }
     if (!QFileInfo(path).isFile()) {
@@ -60,23 +97,64 @@ void loadXml(AnalysisSession& s, const QString& path, int depth)
     const auto error = s.Document.load(path);
     if (!error) {
         selectRootNode(s);
-    } else if (error->nativeCode == -1) {
+    }
+    else if (error->nativeCode == -1) {
         s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": ") + error->message, MessageIcon::Error);
         return;
-    } else {
+    }
+    else {
         addLoadError(s, QStringLiteral("ID Error: ") + QString::number(error->code));
-        const QString repairFile = QFileInfo(path).absolutePath() + QStringLiteral("/fix.xml");
         QByteArray bytes;
         if (error->code == LogDocument::kInvalidCharacter) {
-            if (readBytes(s, path, bytes) && writeFileAtomic(repairFile, removeInvalidCharacters(bytes)))
-                ReadFile(s, repairFile, depth);
-        } else if (error->code == LogDocument::kMissingWhiteSpace) {
-            if (readBytes(s, path, bytes) && writeFileAtomic(path, insertBlankBeforeCheckResult(bytes)))
-                ReadFile(s, path, depth);
+            const QString repairFile = repairFileFor(path);
+            if (QFileInfo(repairFile).fileName() != QLatin1String("fix.xml"))
+                s.LoadErrors.append(QStringLiteral("fix.xml is not ours, the repaired copy is ") + repairFile);
+            if (readBytes(s, path, bytes) && writeWhole(repairFile, removeInvalidCharacters(bytes)))
+                readFile(s, repairFile, depth, budget);
+        }
+        else if (error->code == LogDocument::kMissingWhiteSpace) {
+            if (readBytes(s, path, bytes) && writeWhole(path, insertBlankBeforeCheckResult(bytes)))
+                readFile(s, path, depth, budget);
         }
     }
     s.XmlLoaded = true;
     s.Panes.xmlIndicator = true;
+}
+
+void readFile(AnalysisSession& s, const QString& path, int depth, ZipBudget& budget)
+{
+    ++depth;
+    const QString ext = extensionOf(path);
+    if (ext == QLatin1String(".zip")) {
+        // Archives inside archives count like repairs; unbounded they exhaust the stack.
+        if (depth > kMaxLoadDepth) {
+            s.messageBox(kErrorCaption, kTooDeep);
+            return;
+        }
+        const QString dest = s.AppDir + QStringLiteral("LogQOR/");
+        const ZipResult r
+            = extractZip(path, dest, budget, [&](const QString& member) { readFile(s, member, depth, budget); });
+        if (!r.opened)
+            s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": ") + r.openError, MessageIcon::Error);
+        for (const QString& refused : r.refused)
+            s.LoadErrors.append(QStringLiteral("Zip: ") + refused);
+    }
+    else if (ext == QLatin1String(".htm")) {
+        StringList lines;
+        if (lines.loadFromFile(path)) {
+            s.HtmLogLines = lines;
+            s.HtmLoaded = true;
+            s.Panes.htmIndicator = true;
+        }
+        else {
+            s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": файл не читается"), MessageIcon::Error);
+        }
+    }
+    else if (ext == QLatin1String(".xml")) {
+        loadXml(s, path, depth, budget);
+    }
+    s.Panes.log.clear();
+    s.Panes.logButtonEnabled = false;
 }
 
 } // namespace
@@ -119,27 +197,7 @@ QByteArray insertBlankBeforeCheckResult(const QByteArray& report)
 
 void ReadFile(AnalysisSession& s, const QString& path, int depth)
 {
-    ++depth;
-    const QString ext = extensionOf(path);
-    if (ext == QLatin1String(".zip")) {
-        const QString dest = s.AppDir + QStringLiteral("LogQOR/");
-        const ZipResult r = extractZip(path, dest, [&](const QString& member) { ReadFile(s, member, depth); });
-        if (!r.opened)
-            s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": ") + r.openError, MessageIcon::Error);
-        for (const QString& refused : r.refused)
-            s.LoadErrors.append(QStringLiteral("Zip: ") + refused);
-    } else if (ext == QLatin1String(".htm")) {
-        StringList lines;
-        if (lines.loadFromFile(path)) {
-            s.HtmLogLines = lines;
-            s.HtmLoaded = true;
-            s.Panes.htmIndicator = true;
-        } else {
-            s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": файл не читается"), MessageIcon::Error);
-        }
-    } else if (ext == QLatin1String(".xml")) {
-        loadXml(s, path, depth);
-    }
-    s.Panes.log.clear();
-    s.Panes.logButtonEnabled = false;
+    // Every file the user gives starts a load with an allowance of its own.
+    ZipBudget budget { kMaxExtractedBytes, kMaxExtractedMembers };
+    readFile(s, path, depth, budget);
 }

@@ -67,7 +67,8 @@ RunOutcome Button1Click(AnalysisSession& s)
 {
     s.ClearList();
     s.CustomInit();
-    if (!s.XmlLoaded) {
+    // A report that never parsed leaves no root: nothing to judge, as with no report.
+    if (!s.XmlLoaded || s.RootNode.isNull()) {
         s.messageBox(kErrorCaption, QStringLiteral("Сначала загрузите логи"));
         return RunOutcome::Refused;
     }

@@ -1,19 +1,81 @@
 #include "qorparse/session/ZipReader.h"
 
-#include "common/AtomicFile.h"
 #include "common/CodePage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
 
 #include <zip.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-// A report archive member is a few megabytes; this bounds what a crafted
-// archive can make us write.
+// Without Zip64 no member is larger than this.
 constexpr zip_uint64_t kMaxMemberSize = 0xFFFFFFFFull - 1;
+
+// The indexes of central directory entries whose data starts inside the data
+// of another entry: a crafted archive points many entries at one member to
+// multiply what it makes us write. libzip does not tell where an entry's data
+// lies, so the central directory is read here; an archive whose directory
+// cannot be read this way is left to libzip's own checks.
+std::vector<bool> overlappingEntries(const QString& zipPath, zip_int64_t count)
+{
+    std::vector<bool> overlapping(size_t(std::max<zip_int64_t>(count, 0)), false);
+    QFile f(zipPath);
+    if (!f.open(QIODevice::ReadOnly) || count <= 0)
+        return overlapping;
+    const qint64 size = f.size();
+    const uchar* map = f.map(0, size);
+    if (!map)
+        return overlapping;
+    // End of central directory record: 22 bytes and a comment of up to 64 KiB.
+    const qint64 earliest = std::max<qint64>(0, size - 22 - 0xFFFF);
+    qint64 eocd = -1;
+    for (qint64 at = size - 22; at >= earliest; --at)
+        if (qFromLittleEndian<quint32>(map + at) == 0x06054b50) {
+            eocd = at;
+            break;
+        }
+    if (eocd < 0)
+        return overlapping;
+    const quint32 cdSize = qFromLittleEndian<quint32>(map + eocd + 12);
+    const quint32 cdOffset = qFromLittleEndian<quint32>(map + eocd + 16);
+    // A prefix before the archive (a self-extractor) shifts every offset.
+    const qint64 shift = eocd - qint64(cdOffset) - qint64(cdSize);
+    if (shift < 0)
+        return overlapping;
+    struct Extent {
+        quint64 start, end;
+        size_t index;
+    };
+    std::vector<Extent> extents;
+    qint64 at = qint64(cdOffset) + shift;
+    for (size_t i = 0; i < size_t(count); ++i) {
+        if (at + 46 > size || qFromLittleEndian<quint32>(map + at) != 0x02014b50)
+            return overlapping;
+        const quint64 compressed = qFromLittleEndian<quint32>(map + at + 20);
+        const quint64 nameLength = qFromLittleEndian<quint16>(map + at + 28);
+        const quint64 extraLength = qFromLittleEndian<quint16>(map + at + 30);
+        const quint64 commentLength = qFromLittleEndian<quint16>(map + at + 32);
+        const quint64 local = qFromLittleEndian<quint32>(map + at + 42) + quint64(shift);
+        // The local header (30 bytes and the name) and the data after it.
+        extents.push_back({ local, local + 30 + nameLength + compressed, i });
+        at += qint64(46 + nameLength + extraLength + commentLength);
+    }
+    std::sort(extents.begin(), extents.end(), [](const Extent& a, const Extent& b) { return a.start < b.start; });
+    quint64 reached = 0;
+    for (const Extent& e : extents) {
+        if (e.start < reached)
+            overlapping[e.index] = true;
+        reached = std::max(reached, e.end);
+    }
+    return overlapping;
+}
 
 QString memberName(zip_t* za, zip_uint64_t index)
 {
@@ -30,7 +92,7 @@ QString memberName(zip_t* za, zip_uint64_t index)
     return decodeCodePage(rawBytes, CodePage::Cp866);
 }
 
-QString extractMember(zip_t* za, zip_uint64_t index, const QString& target)
+QString extractMember(zip_t* za, zip_uint64_t index, const QString& target, ZipBudget& budget)
 {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -38,14 +100,18 @@ QString extractMember(zip_t* za, zip_uint64_t index, const QString& target)
         return QStringLiteral("unreadable entry");
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
         return QStringLiteral("encrypted entry");
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxMemberSize)
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxMemberSize)
         return QStringLiteral("entry too large");
+    if (st.size > budget.bytesLeft)
+        return QStringLiteral("the archive unpacks to more than the load allows");
     zip_file_t* zf = zip_fopen_index(za, index, 0);
     if (!zf)
         return QString::fromUtf8(zip_error_strerror(zip_get_error(za)));
     QDir().mkpath(QFileInfo(target).absolutePath());
-    AtomicFile out(target);
-    if (!out.open()) {
+    // Written beside the target and renamed over it only when whole: a
+    // refused member leaves nothing behind.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
         zip_fclose(zf);
         return out.errorString();
     }
@@ -56,25 +122,29 @@ QString extractMember(zip_t* za, zip_uint64_t index, const QString& target)
         if (n < 0) {
             const QString err = QString::fromUtf8(zip_error_strerror(zip_file_get_error(zf)));
             zip_fclose(zf);
-            out.cancel();
             return err;
         }
         if (n == 0)
             break;
         total += zip_uint64_t(n);
-        if (total > kMaxMemberSize || !out.write(buf, n)) {
+        // The header's size is what the budget was charged for; data beyond it is a lie.
+        if (total > st.size) {
             zip_fclose(zf);
-            out.cancel();
-            return QStringLiteral("entry too large or not writable");
+            return QStringLiteral("entry larger than its declared size");
+        }
+        if (out.write(buf, n) != n) {
+            zip_fclose(zf);
+            return out.errorString();
         }
     }
     // Closing reports a CRC mismatch found at the end of the data.
-    if (zip_fclose(zf) != 0) {
-        out.cancel();
+    if (zip_fclose(zf) != 0)
         return QStringLiteral("CRC error");
-    }
+    if (total != st.size)
+        return QStringLiteral("entry shorter than its declared size");
     if (!out.commit())
         return out.errorString();
+    budget.bytesLeft -= total;
     return QString();
 }
 
@@ -98,8 +168,8 @@ QString safeMemberPath(const QString& storedName)
     return out;
 }
 
-ZipResult extractZip(const QString& zipPath, const QString& destDir,
-                     const std::function<void(const QString&)>& onExtracted)
+ZipResult extractZip(const QString& zipPath, const QString& destDir, ZipBudget& budget,
+    const std::function<void(const QString&)>& onExtracted)
 {
     ZipResult result;
     int err = 0;
@@ -120,8 +190,13 @@ ZipResult extractZip(const QString& zipPath, const QString& destDir,
     if (!dest.endsWith(QLatin1Char('/')))
         dest += QLatin1Char('/');
     const zip_int64_t count = zip_get_num_entries(za, 0);
+    const std::vector<bool> overlapping = overlappingEntries(zipPath, count);
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString stored = memberName(za, zip_uint64_t(i));
+        if (overlapping[size_t(i)]) {
+            result.refused.append(stored + QStringLiteral(": data overlaps another entry"));
+            continue;
+        }
         const QString safe = safeMemberPath(stored);
         if (safe.isEmpty()) {
             result.refused.append(stored + QStringLiteral(": path leaves the extraction folder"));
@@ -131,8 +206,13 @@ ZipResult extractZip(const QString& zipPath, const QString& destDir,
             QDir().mkpath(dest + safe);
             continue;
         }
+        if (budget.membersLeft <= 0) {
+            result.refused.append(stored + QStringLiteral(": the archive holds more members than the load allows"));
+            continue;
+        }
+        --budget.membersLeft;
         const QString target = dest + safe;
-        const QString problem = extractMember(za, zip_uint64_t(i), target);
+        const QString problem = extractMember(za, zip_uint64_t(i), target, budget);
         if (!problem.isEmpty()) {
             result.refused.append(stored + QStringLiteral(": ") + problem);
             continue;

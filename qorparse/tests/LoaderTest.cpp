@@ -4,7 +4,9 @@
 #include "qorparse/session/ZipReader.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -229,4 +231,186 @@ TEST(ZipReader, SafeMemberPaths)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(safeMemberPath(in), QString(out)) << in;
+}
+
+// Hostile input: each case below once crashed the loader, ran without end,
+// filled the disk or overwrote a file of the user's.
+
+namespace {
+
+QByteArray zipBytes(const QList<ZipMember>& members, zip_int32_t method = ZIP_CM_STORE)
+{
+    TestApp scratch;
+    const QString path = writeZip(scratch, "z.zip", {});
+    int err = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    for (const ZipMember& m : members) {
+        zip_source_t* src = zip_source_buffer(za, m.data.constData(), zip_uint64_t(m.data.size()), 0);
+        const zip_int64_t idx = zip_file_add(za, m.name.constData(), src, ZIP_FL_ENC_RAW);
+        zip_set_file_compression(za, zip_uint64_t(idx), method, 0);
+    }
+    zip_close(za);
+    return readAll(path);
+}
+
+quint32 le32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+void setLe32(QByteArray& b, qsizetype at, quint32 v) { qToLittleEndian<quint32>(v, b.data() + at); }
+void setLe16(QByteArray& b, qsizetype at, quint16 v) { qToLittleEndian<quint16>(v, b.data() + at); }
+
+// Files left in a folder, temporary ones included.
+QStringList filesUnder(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST(HostileInput, NestedZipsStopAtTheDepthLimit)
+{
+    TestApp app;
+    RecordingUi ui;
+    auto s = app.session(&ui);
+    QByteArray inner = zipBytes({{"QOR.xml", kSmallReport}});
+    for (int level = 0; level < 8; ++level)
+        inner = zipBytes({{QByteArray("level") + QByteArray::number(level) + ".zip", inner}});
+    ReadFile(*s, writeTemp(app, "nested.zip", inner));
+    EXPECT_EQ(ui.messages, QStringList({"Внимание. Ошибка!: Авторы парсера отказываются исправлять косяки автора QOR!!!"}));
+    EXPECT_FALSE(s->XmlLoaded);
+
+    // Within the limit an archive in an archive is still read.
+    auto ok = app.session();
+    ReadFile(*ok, writeTemp(app, "twice.zip", zipBytes({{"inner.zip", zipBytes({{"QOR.xml", kSmallReport}})}})));
+    EXPECT_EQ(ok->RootNode.name(), "QOR");
+}
+
+TEST(HostileInput, AReportThatDeclaresEntitiesIsRefused)
+{
+    TestApp app;
+    RecordingUi ui;
+    auto s = app.session(&ui);
+    // One 64 KB entity referenced 2,000 times: 128 MB for every read of the attribute.
+    QByteArray refs;
+    for (int i = 0; i < 2000; ++i)
+        refs += "&big;";
+    const QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE QOR [<!ENTITY big \"" + QByteArray(65536, 'a')
+        + "\">]>\n<QOR Version=\"4.43\"><PROCESS><ITEM File=\"" + refs + "\" CheckResult=\"-1\"/></PROCESS></QOR>\n";
+    ReadFile(*s, writeTemp(app, "bomb.xml", bomb));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains("bomb.xml: отчёт объявляет сущности XML")) << ui.messages[0].toStdString();
+    EXPECT_TRUE(s->RootNode.isNull());
+
+    // A declaration that no attribute uses is refused all the same.
+    auto quiet = app.session(&ui);
+    ReadFile(*quiet, writeTemp(app, "decl.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE QOR [<!ENTITY e \"x\">]>\n<QOR/>\n"));
+    EXPECT_TRUE(quiet->RootNode.isNull());
+    // Character references are no entities and still read as their character.
+    auto chars = app.session();
+    ReadFile(*chars, writeTemp(app, "chars.xml", reportXml("<PROCESS><ITEM File=\"a&amp;b&#65;\"/></PROCESS>")));
+    EXPECT_EQ(chars->RootNode.findChild("PROCESS").child(0).text("File"), "a&bA");
+}
+
+TEST(HostileInput, ZipBudgetLimitsBytesAndMembersAndLeavesNothingOfARefusedMember)
+{
+    TestApp app;
+    const QString zip = writeTemp(app, "three.zip",
+                                  zipBytes({{"a.xml", QByteArray(100, 'a')}, {"b.xml", QByteArray(300, 'b')},
+                                            {"c.xml", QByteArray(100, 'c')}, {"d.xml", QByteArray(10, 'd')}}));
+    const QString dest = app.path() + "out/";
+    ZipBudget budget{250, 3};
+    QStringList extracted;
+    const ZipResult r = extractZip(zip, dest, budget, [&](const QString& p) { extracted << QFileInfo(p).fileName(); });
+    // b is larger than what is left; d is past the member count (a refused member counts).
+    EXPECT_EQ(extracted, QStringList({"a.xml", "c.xml"}));
+    ASSERT_EQ(r.refused.size(), 2);
+    EXPECT_TRUE(r.refused[0].startsWith("b.xml: "));
+    EXPECT_TRUE(r.refused[1].startsWith("d.xml: "));
+    EXPECT_EQ(budget.bytesLeft, 50u);
+    EXPECT_EQ(budget.membersLeft, 0);
+    EXPECT_EQ(filesUnder(dest), QStringList({"a.xml", "c.xml"}));
+}
+
+TEST(HostileInput, AMemberLargerThanItsHeaderSaysIsStoppedAndRemoved)
+{
+    TestApp app;
+    QByteArray bytes = zipBytes({{"QOR.xml", kSmallReport + QByteArray(100000, ' ')}}, ZIP_CM_DEFLATE);
+    // Claim 10 bytes uncompressed in the local and the central header.
+    ASSERT_EQ(le32(bytes, 0), 0x04034b50u);
+    setLe32(bytes, 22, 10);
+    const qsizetype eocd = bytes.lastIndexOf("PK\x05\x06");
+    const qsizetype central = qsizetype(le32(bytes, eocd + 16));
+    ASSERT_EQ(le32(bytes, central), 0x02014b50u);
+    setLe32(bytes, central + 24, 10);
+    const QString dest = app.path() + "out/";
+    ZipBudget budget{1 << 20, 10};
+    const ZipResult r = extractZip(writeTemp(app, "liar.zip", bytes), dest, budget, [](const QString&) {});
+    ASSERT_EQ(r.refused.size(), 1);
+    EXPECT_EQ(r.refused[0], "QOR.xml: entry larger than its declared size");
+    EXPECT_TRUE(filesUnder(dest).isEmpty()) << filesUnder(dest).join(' ').toStdString();
+}
+
+TEST(HostileInput, EntriesPointingAtOneMembersDataAreRefused)
+{
+    TestApp app;
+    QByteArray bytes = zipBytes({{"QOR.xml", kSmallReport}});
+    const qsizetype eocd = bytes.lastIndexOf("PK\x05\x06");
+    const qsizetype central = qsizetype(le32(bytes, eocd + 16));
+    const QByteArray entry = bytes.mid(central, eocd - central);
+    // Three more directory entries for the same data, under other names.
+    QByteArray directory = entry;
+    for (char c : {'A', 'B', 'C'}) {
+        QByteArray copy = entry;
+        copy[46] = c;
+        directory += copy;
+    }
+    QByteArray end = bytes.mid(eocd);
+    setLe16(end, 8, 4);
+    setLe16(end, 10, 4);
+    setLe32(end, 12, quint32(directory.size()));
+    const QByteArray crafted = bytes.left(central) + directory + end;
+
+    const QString dest = app.path() + "out/";
+    ZipBudget budget{1 << 20, 100};
+    QStringList extracted;
+    const ZipResult r = extractZip(writeTemp(app, "overlap.zip", crafted), dest, budget,
+                                   [&](const QString& p) { extracted << QFileInfo(p).fileName(); });
+    EXPECT_EQ(extracted, QStringList({"QOR.xml"}));
+    ASSERT_EQ(r.refused.size(), 3);
+    for (const QString& line : r.refused)
+        EXPECT_TRUE(line.endsWith(": data overlaps another entry")) << line.toStdString();
+}
+
+TEST(HostileInput, AFixXmlOfTheUsersIsNeverOverwritten)
+{
+    TestApp app;
+    auto s = app.session();
+    writeTemp(app, "fix.xml", "the user's own notes");
+    const QByteArray damaged = reportXml("<PROCESS><ITEM File=\"c:\\a\x08.exe\"/></PROCESS>");
+    const QString path = writeTemp(app, "damaged.xml", damaged);
+    ReadFile(*s, path);
+    EXPECT_EQ(readAll(app.path() + "in/fix.xml"), "the user's own notes");
+    EXPECT_EQ(s->RootNode.findChild("PROCESS").child(0).text("File"), "c:\\a.exe");
+    EXPECT_EQ(s->LoadErrors, QStringList({"ID Error: -1072896760",
+                                          "fix.xml is not ours, the repaired copy is " + app.path() + "in/fix-2.xml"}));
+    // The copy we wrote is ours to rewrite on the next load.
+    ReadFile(*s, path);
+    EXPECT_FALSE(QFile::exists(app.path() + "in/fix-3.xml"));
+}
+
+TEST(HostileInput, AReportReachedThroughALinkIsRepairedAtItsTarget)
+{
+    TestApp app;
+    auto s = app.session();
+    const QString target =
+        writeTemp(app, "real.xml", reportXml("<PROCESS><ITEM File=\"c:\\a.exe\"CheckResult=\"-1\"/></PROCESS>"));
+    const QString link = app.path() + "in/link.xml";
+    ASSERT_TRUE(QFile::link(target, link));
+    ReadFile(*s, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(readAll(target).contains("File=\"c:\\a.exe\" CheckResult=\"-1\""));
+    EXPECT_EQ(s->RootNode.findChild("PROCESS").child(0).text("CheckResult"), "-1");
 }
