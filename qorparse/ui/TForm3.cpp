@@ -15,6 +15,9 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 QString u(const char* text)
@@ -197,9 +200,13 @@ void TForm3::ComboBox1Select()
     const int row = ComboBox1->currentIndex();
     if (row < 0 || row >= int(std::size(kBases)))
         return;
-    // A base whose file is missing: nothing happens.
-    if (!m_manager.chooseBase(kBases[row]))
+    // A base whose file is missing: nothing happens, and the box goes back to
+    // the base the pane still holds, so a save never lands in another file
+    // than the one shown.
+    if (!m_manager.chooseBase(kBases[row])) {
+        ComboBox1->setCurrentIndex(int(std::find(std::begin(kBases), std::end(kBases), m_manager.base()) - kBases));
         return;
+    }
     ShowPane();
     ShowPanels();
     ShowButtons();

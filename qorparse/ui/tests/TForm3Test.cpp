@@ -176,6 +176,7 @@ void TForm3Test::missingBaseLeavesTheWindowAlone()
     QVERIFY(child<QPushButton>("mbMalware")->isVisible());
     QVERIFY(!child<QPushButton>("mbHash")->isVisible());
     QCOMPARE(panels().at(0), u("Имя базы: Malware.txt"));
+    QCOMPARE(child<QComboBox>("ComboBox1")->currentIndex(), 1);
 }
 
 void TForm3Test::stateKeptBetweenOpenings()
