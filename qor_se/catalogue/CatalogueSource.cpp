@@ -261,36 +261,41 @@ bool CatalogueSource::Unpack(const QByteArray& image, QString& source, QString& 
         error = QStringLiteral("not a catalogue file, or damaged");
         return false;
     }
-    // Re-read record by record so that groups, commands and other records keep their order.
-    const QByteArray body = decoded.mid(DataFile::kHeaderSize);
-    QList<Record> records;
+    // The checks the editor makes before it reads a catalogue.
+    if (header.signature != "QOR") {
+        error = QStringLiteral("not a catalogue file: wrong signature");
+        return false;
+    }
+    if (DataFile::IsVersionTooNew(header.minVersion)) {
+        error = QStringLiteral("the file needs a newer editor (version %1)").arg(header.minVersion);
+        return false;
+    }
+    if (header.recordCount <= 0) {
+        error = QStringLiteral("the file declares %1 records").arg(header.recordCount);
+        return false;
+    }
+    // One pass over the body; the type bytes keep groups, commands and other
+    // records in their file order.
     QList<TQORCmdGroup> groups;
     QList<TQORCmdDescr> commands;
-    bool complete = true;
-    qsizetype at = 0;
-    for (qint32 i = 0; i < header.recordCount && complete; ++i) {
-        // Read one record at a time from the rest of the body.
-        const QByteArray rest = body.mid(at);
-        groups.clear();
-        commands.clear();
-        if (rest.isEmpty() || !TVSEData::ReadCatalogueRecords(rest, 1, groups, commands)) {
-            complete = false;
-            break;
-        }
+    QList<quint8> types;
+    const bool complete = TVSEData::ReadCatalogueRecords(
+        decoded.mid(DataFile::kHeaderSize), header.recordCount, groups, commands, &types);
+    QList<Record> records;
+    qsizetype group = 0, command = 0;
+    for (const quint8 type : types) {
         Record r;
-        r.type = quint8(rest[0]);
-        QByteArray again;
-        QStringList ignored;
-        if (r.type == 1)
-            r.group = groups.first();
-        else if (r.type == 2)
-            r.command = commands.first();
-        WriteRecords({r}, again, ignored);
-        at += again.size();
+        r.type = type;
+        if (type == 1 && group < groups.size())
+            r.group = groups[group++];
+        else if (type == 2 && command < commands.size())
+            r.command = commands[command++];
+        else if (type == 1 || type == 2)
+            break; // the record whose reading failed
         records.append(r);
     }
     source = Format(records);
     if (!complete)
-        error = QStringLiteral("the body ends before record %1 of %2").arg(records.size() + 1).arg(header.recordCount);
+        error = QStringLiteral("record %1 of %2 is damaged or missing").arg(records.size() + 1).arg(header.recordCount);
     return complete;
 }

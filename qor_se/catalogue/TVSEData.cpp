@@ -50,7 +50,8 @@ public:
             return false;
         v = decodeCodePage(QByteArray(reinterpret_cast<const char*>(m_p + m_at), len), CodePage::Cp1251);
         m_at += len;
-        return true;
+        // A byte the code page leaves undefined is damage, not text.
+        return !v.contains(QChar::ReplacementCharacter);
     }
 
 private:
@@ -101,7 +102,7 @@ bool TVSEData::LoadCatalogueData(QByteArray image, const QString& fileName)
 }
 
 bool TVSEData::ReadCatalogueRecords(const QByteArray& body, qint32 count, QList<TQORCmdGroup>& groups,
-                                    QList<TQORCmdDescr>& commands)
+                                    QList<TQORCmdDescr>& commands, QList<quint8>* types)
 {
     if (count < 0)
         return false;
@@ -111,6 +112,8 @@ bool TVSEData::ReadCatalogueRecords(const QByteArray& body, qint32 count, QList<
         quint8 type = 0;
         if (!in.u8(type))
             return false;
+        if (types)
+            types->append(type);
         if (type == 1) {
             TQORCmdGroup g;
             quint16 flags = 0;

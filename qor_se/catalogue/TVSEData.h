@@ -26,10 +26,12 @@ public:
     bool LoadCatalogueData(QByteArray image, const QString& fileName);
 
     // Reads `count` records of a decoded body (type 1 group, 2 command, any
-    // other type byte alone), appending in file order; false when the body
-    // ends early or the count is negative. Records read before stay.
+    // other type byte alone), appending in file order, and each record's type
+    // byte to types when given; false when the body ends early, the count is
+    // negative or a text holds a byte Windows-1251 leaves undefined. Records
+    // read before stay.
     static bool ReadCatalogueRecords(const QByteArray& body, qint32 count, QList<TQORCmdGroup>& groups,
-                                     QList<TQORCmdDescr>& commands);
+                                     QList<TQORCmdDescr>& commands, QList<quint8>* types = nullptr);
 
     const QList<TQORCmdGroup>& groups() const { return m_groups; }
     // Commands in catalogue order: name, kind, declaration and the rest.

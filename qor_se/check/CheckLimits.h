@@ -8,4 +8,8 @@ namespace qorcheck {
 // and stays far above anything a person writes.
 constexpr int kMaxNestingDepth = 200;
 
+// How much of a name or character a message quotes. A message is one line for
+// a person to read; a hostile script's 100 MB identifier must not be echoed.
+constexpr int kMaxQuotedLength = 80;
+
 } // namespace qorcheck

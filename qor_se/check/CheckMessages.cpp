@@ -1,5 +1,7 @@
 #include "qor_se/check/CheckMessages.h"
 
+#include "qor_se/check/CheckLimits.h"
+
 namespace qorcheck {
 
 QString checkMessageText(CheckMessage message, const QString& argument)
@@ -77,7 +79,11 @@ QString checkMessageText(CheckMessage message, const QString& argument)
         break;
     }
     QString s = QString::fromLatin1(text);
-    return s.contains(QLatin1String("%1")) ? s.arg(argument) : s;
+    if (!s.contains(QLatin1String("%1")))
+        return s;
+    if (argument.size() > kMaxQuotedLength)
+        return s.arg(argument.left(kMaxQuotedLength) + QStringLiteral("..."));
+    return s.arg(argument);
 }
 
 } // namespace qorcheck

@@ -1,8 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "qor_se/cli/ScriptCommand.h"
+
 #include <QStringList>
-#include <QTextStream>
+
+#include <memory>
+#include <vector>
+
+class CommandStreams;
 
 // qor-script, the editor engine's command line:
 //
@@ -13,17 +18,24 @@
 //   qor-script unpack lang|catalogue FILE
 //
 // --base is the editor's Base folder; by default the one beside the program
-// (Localisation::EditorDataFolder of programDir, then "Base"). The language
-// of translate (and of call's comment) is --lang, else the choice the editor
-// makes without command line: Main/Lang of qor_se.loc in the folder above
-// Base, else the default locale.
-//
-// Exit codes: 0 success, 1 unknown command name (call) or faulty source
-// (pack), 2 usage errors and unreadable or damaged files.
-int runScriptCli(const QStringList& args, QTextStream& out, QTextStream& err, const QString& programDir);
+// (Localisation::EditorDataFolder of programDir, then "Base"). Each
+// sub-command has a parser of its own and answers --help; qor-script alone
+// answers --help and --version. Exit codes: see ScriptCommand.h; an output
+// that could not be written exits 2.
+class ScriptCli {
+public:
+    ScriptCli(const QString& programDir, CommandStreams& streams);
+    ~ScriptCli();
 
-// The Base folder qor-script uses without --base: the one beside the running program.
-QString defaultBaseFolder();
+    // args without the program name.
+    int run(const QStringList& args);
 
-// The check subcommand, kept in its own file for the syntax-check front end.
-int runCheckCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+private:
+    QByteArray overview() const;
+
+    CommandStreams& m_streams;
+    std::vector<std::unique_ptr<ScriptCommand>> m_commands;
+};
+
+// One run of qor-script in a fresh ScriptCli.
+int runScriptCli(const QStringList& args, CommandStreams& streams, const QString& programDir);
