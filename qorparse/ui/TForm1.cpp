@@ -32,6 +32,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -296,7 +297,8 @@ void TForm1::BuildStatusBar()
         if (i == 5) {
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             panel->setMinimumWidth(Px(kStatusPanels[i].width));
-        } else {
+        }
+        else {
             panel->setFixedWidth(Px(kStatusPanels[i].width));
         }
         panel->setTextFormat(i < 2 ? Qt::RichText : Qt::PlainText);
@@ -458,23 +460,31 @@ void TForm1::BuildOpenDialog()
 
 void TForm1::ReadFiles(const QStringList& paths)
 {
-    if (IsRunning())
+    if (IsRunning() || paths.isEmpty())
         return;
-    for (const QString& path : paths) {
-        const int before = int(m_session->Panes.findings.size());
-        try {
-            ReadFile(*m_session, path, 0);
-        }
-        catch (const std::exception& e) {
-            WindowUserInterface::ShowBox(this, u("Внимание. Ошибка!"),
-                path + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()), MessageIcon::Error);
-        }
-        // A load adds its error lines under what the pane shows and empties the log.
-        RenderFindings(before);
-        RichEdit2->setPlainText(m_session->Panes.log.join(QLatin1Char('\n')));
-        Button4->setEnabled(m_session->Panes.logButtonEnabled);
-        RenderStatus();
-    }
+    const int before = int(m_session->Panes.findings.size());
+    RunInBackground(
+        [this, paths] {
+            // Each file on its own: one that fails does not keep the next from loading.
+            for (const QString& path : paths) {
+                try {
+                    ReadFile(*m_session, path, 0);
+                }
+                catch (const std::exception& e) {
+                    m_jobErrors.append(path + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+                }
+            }
+        },
+        [this, before] { LoadFinished(before); });
+}
+
+void TForm1::LoadFinished(int findingsBefore)
+{
+    // A load adds its error lines under what the pane shows and empties the log.
+    RenderFindings(findingsBefore);
+    RichEdit2->setPlainText(m_session->Panes.log.join(QLatin1Char('\n')));
+    Button4->setEnabled(m_session->Panes.logButtonEnabled);
+    RenderStatus();
 }
 
 void TForm1::LoadLogsClick()
@@ -571,34 +581,43 @@ void TForm1::Button1Click()
     m_session->SearchRecentFiles = CheckBox3->isChecked();
     m_session->DayCount = ComboBox1->currentText().toInt();
     m_session->PidControlCount = ComboBox2->currentText().toInt();
-    m_runError.clear();
+    RunInBackground([this] { ::Button1Click(*m_session); }, [this] { RenderPanes(); });
+}
+
+void TForm1::RunInBackground(std::function<void()> job, std::function<void()> done)
+{
+    m_jobErrors.clear();
+    m_jobDone = std::move(done);
     SetRunning(true);
-    // The window stays painted and its bar moves while the passes run; the
-    // session is left alone by the window until the thread ends.
-    m_runThread = QThread::create([this] {
+    // The window stays painted and its bar moves while the engine works; the
+    // window leaves the session alone until the thread ends.
+    m_runThread = QThread::create([this, job] {
         try {
-            ::Button1Click(*m_session);
+            job();
         }
         catch (const std::exception& e) {
-            m_runError = QString::fromLocal8Bit(e.what());
+            m_jobErrors.append(QString::fromLocal8Bit(e.what()));
         }
         catch (...) {
-            m_runError = u("Неизвестная ошибка");
+            m_jobErrors.append(u("Неизвестная ошибка"));
         }
     });
-    connect(m_runThread, &QThread::finished, this, &TForm1::RunFinished);
+    connect(m_runThread, &QThread::finished, this, &TForm1::JobFinished);
     m_runThread->start();
 }
 
-void TForm1::RunFinished()
+void TForm1::JobFinished()
 {
     m_runThread->wait();
     delete m_runThread;
     m_runThread = nullptr;
-    RenderPanes();
+    if (m_jobDone)
+        m_jobDone();
+    m_jobDone = nullptr;
     SetRunning(false);
-    if (!m_runError.isEmpty())
-        WindowUserInterface::ShowBox(this, u("Внимание. Ошибка!"), m_runError, MessageIcon::Error);
+    for (const QString& error : std::as_const(m_jobErrors))
+        WindowUserInterface::ShowBox(this, u("Внимание. Ошибка!"), error, MessageIcon::Error);
+    m_jobErrors.clear();
     if (m_closeAfterRun)
         close();
 }
@@ -656,24 +675,48 @@ void TForm1::RenderFindings(int from)
     QTextCursor c(RichEdit3->document());
     c.movePosition(QTextCursor::End);
     c.beginEditBlock();
-    const bool paneEmpty = RichEdit3->document()->isEmpty();
-    for (int i = from; i < findings.size(); ++i) {
-        QTextCharFormat format;
-        format.setForeground(findings[i].color.isEmpty() ? QColor(Qt::black) : QColor(findings[i].color));
-        if (i > from || !paneEmpty)
-            c.insertBlock();
-        c.setCharFormat(format);
-        c.insertText(findings[i].text, format);
-    }
+    if (!RichEdit3->document()->isEmpty())
+        c.insertBlock();
+    AppendFindings(c, from);
     c.endEditBlock();
+}
+
+void TForm1::AppendFindings(QTextCursor& c, int from)
+{
+    const QList<FindingLine>& findings = m_session->Panes.findings;
+    // Lines of one colour go in together: one insert per run, not per line.
+    for (int i = from; i < findings.size();) {
+        const QString& color = findings[i].color;
+        QStringList run;
+        for (; i < findings.size() && findings[i].color == color; ++i)
+            run.append(findings[i].text);
+        QTextCharFormat format;
+        format.setForeground(color.isEmpty() ? QColor(Qt::black) : QColor(color));
+        c.insertText(run.join(QLatin1Char('\n')), format);
+        if (i < findings.size())
+            c.insertBlock();
+    }
 }
 
 void TForm1::RenderPanes()
 {
     const PanesModel& panes = m_session->Panes;
     RichEdit1->setPlainText(panes.script.join(QLatin1Char('\n')));
-    RichEdit3->clear();
-    RenderFindings(0);
+    // A whole run's findings are laid out once, in a document of their own,
+    // not line by line in the pane.
+    auto* doc = new QTextDocument(RichEdit3);
+    doc->setDefaultFont(RichEdit3->font());
+    {
+        QTextCursor c(doc);
+        AppendFindings(c, 0);
+    }
+    // The pane's first document belongs to the pane and goes with setDocument;
+    // later ones are ours.
+    QTextDocument* old = RichEdit3->document();
+    const bool ours = old->parent() == RichEdit3;
+    RichEdit3->setDocument(doc);
+    if (ours)
+        old->deleteLater();
     RichEdit3->moveCursor(QTextCursor::Start);
     RichEdit2->setPlainText(panes.log.join(QLatin1Char('\n')));
     Button4->setEnabled(panes.logButtonEnabled);
@@ -687,8 +730,15 @@ void TForm1::RenderStatus()
     StatusPanels[0]->setText(indicatorText("HTM", panes.htmIndicator));
     StatusPanels[1]->setText(indicatorText("XML", panes.xmlIndicator));
     for (int i = 2; i < PanesModel::kPanelCount; ++i) {
-        StatusPanels[size_t(i)]->setText(panes.status[size_t(i)]);
-        StatusPanels[size_t(i)]->setToolTip(panes.status[size_t(i)]);
+        QLabel* panel = StatusPanels[size_t(i)];
+        const QString& text = panes.status[size_t(i)];
+        panel->setText(text);
+        panel->setToolTip(text);
+        // Where the font runs wider than the one the widths were made for,
+        // a panel grows rather than cut a version number or a count.
+        if (i != 5)
+            panel->setFixedWidth(qMax(Px(kStatusPanels[size_t(i)].width),
+                panel->fontMetrics().horizontalAdvance(text) + 2 * panel->frameWidth() + Px(6)));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AnalysisSession;
@@ -16,6 +17,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
+class QTextCursor;
 class QTextEdit;
 class QThread;
 class TForm2;
@@ -41,7 +43,7 @@ public:
     bool IsRunning() const { return m_runThread != nullptr; }
 
     // Loads files the way the open dialog and a drop do: each through the
-    // engine's ReadFile, in order.
+    // engine's ReadFile, in order, off the window's thread like a run.
     void ReadFiles(const QStringList& paths);
 
 public slots:
@@ -92,9 +94,14 @@ private:
 
     void InsertIntoScript(const QString& text);
     void SetRunning(bool running);
-    void RunFinished();
+    // Runs job on a thread of its own with the window's commands disabled,
+    // then done on the window's thread.
+    void RunInBackground(std::function<void()> job, std::function<void()> done);
+    void JobFinished();
+    void LoadFinished(int findingsBefore);
     void RenderPanes();
     void RenderFindings(int from);
+    void AppendFindings(QTextCursor& cursor, int from);
     void RenderStatus();
     void OnProgress(int position, int maximum);
     void ReadDroppedUrls(const QList<QUrl>& urls);
@@ -104,7 +111,8 @@ private:
     QStringList m_commandLineFiles;
     bool m_shownOnce = false;
     bool m_closeAfterRun = false;
-    QString m_runError;
+    QStringList m_jobErrors; // exceptions that escaped the engine during a job
+    std::function<void()> m_jobDone;
     WindowUserInterface* m_ui = nullptr;
     std::unique_ptr<AnalysisSession> m_session;
     QThread* m_runThread = nullptr;

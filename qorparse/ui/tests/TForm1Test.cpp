@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -95,6 +96,7 @@ private slots:
     void dayCountGreyedWithItsBox();
     void saveLog();
     void userScriptsHelpAndTemplates();
+    void largeReportKeepsTheWindowResponsive();
 
 private:
     template <typename T> T* child(const char* name)
@@ -350,8 +352,13 @@ void TForm1Test::droppedReportAnalysedAsTheCommandLineDoes()
     QVERIFY(form->findChild<QLabel*>(QStringLiteral("StatusBar1Panel1"))->text().contains(QStringLiteral("#ff0000")));
 
     MessageBoxWatcher watcher;
+    // The bar moves while the passes run on their own thread.
+    QList<int> positions;
+    connect(child<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
+        [&positions](int v) { positions.append(v); });
     analyse();
     QVERIFY(watcher.boxes.isEmpty());
+    QVERIFY2(positions.size() > 2, qPrintable(QString::number(positions.size())));
     QVERIFY(child<QPushButton>("Button4")->isEnabled());
     QVERIFY(form->findChild<QLabel*>(QStringLiteral("StatusBar1Panel4"))->text().startsWith(u("Время: ")));
     QCOMPARE(form->findChild<QLabel*>(QStringLiteral("StatusBar1Panel2"))->text(), u("Администратор"));
@@ -605,6 +612,55 @@ void TForm1Test::userScriptsHelpAndTemplates()
     QVERIFY(!templates->isModal());
     form->menuBar()->actions()[2]->trigger();
     QCOMPARE(form->TemplatesWindow(), templates);
+}
+
+// Opt-in: QORPARSE_LARGE_REPORT=DIR, a folder written by qorparse-gen. Prints
+// how long the window's event loop was held at most during the run.
+void TForm1Test::largeReportKeepsTheWindowResponsive()
+{
+    const QString big = qEnvironmentVariable("QORPARSE_LARGE_REPORT");
+    if (big.isEmpty())
+        QSKIP("QORPARSE_LARGE_REPORT not set");
+    form.reset();
+    form = std::make_unique<TForm1>(big);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    connect(&ticker, &QTimer::timeout, this, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    QList<int> positions;
+    connect(child<QProgressBar>("ProgressBar1"), &QProgressBar::valueChanged, this,
+        [&positions](int v) { positions.append(v); });
+
+    QElapsedTimer load;
+    load.start();
+    sinceTick.start();
+    ticker.start();
+    form->ReadFiles({ big + QStringLiteral("/report.xml") });
+    QTRY_VERIFY_WITH_TIMEOUT(!form->IsRunning(), 600000);
+    const qint64 loadMs = load.elapsed();
+    const qint64 loadGap = longestGap;
+    longestGap = 0;
+
+    QElapsedTimer run;
+    run.start();
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    bool grabbed = false;
+    while (form->IsRunning() && run.elapsed() < 600000) {
+        QTest::qWait(20);
+        if (!grabbed && run.elapsed() > 1000 && qEnvironmentVariableIsSet("QORPARSE_SCREENSHOT")) {
+            form->grab().save(qEnvironmentVariable("QORPARSE_SCREENSHOT"));
+            grabbed = true;
+        }
+    }
+    ticker.stop();
+    QVERIFY(!form->IsRunning());
+    qInfo("load %lld ms (window held at most %lld ms); run and render %lld ms (window held at most %lld ms); "
+          "%d bar updates",
+        loadMs, loadGap, run.elapsed(), longestGap, int(positions.size()));
+    QVERIFY(positions.size() > 2);
 }
 
 QTEST_MAIN(TForm1Test)
