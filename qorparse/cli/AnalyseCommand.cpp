@@ -5,6 +5,7 @@
 #include "qorparse/cli/CliUsage.h"
 #include "qorparse/cli/JsonReport.h"
 #include "qorparse/cli/OutputTarget.h"
+#include "qorparse/output/ScriptExplanation.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
 #include "qorparse/session/RunDriver.h"
@@ -51,6 +52,9 @@ QList<QCommandLineOption> AnalyseCommand::options() const
         { QStringLiteral("script"), QStringLiteral("Write the script pane to FILE."), QStringLiteral("FILE") },
         { QStringLiteral("findings"), QStringLiteral("Write the findings pane to FILE."), QStringLiteral("FILE") },
         { QStringLiteral("log"), QStringLiteral("Write the analysis-log pane to FILE."), QStringLiteral("FILE") },
+        { QStringLiteral("explain"),
+            QStringLiteral("Write the script to FILE with the reasons of each line as // comments."),
+            QStringLiteral("FILE") },
         { QStringLiteral("json"), QStringLiteral("Everything as one JSON document (\"-\" for standard output)."),
             QStringLiteral("FILE") },
         { QStringLiteral("json-bases"), QStringLiteral("Add the knowledge bases to the JSON document.") },
@@ -100,8 +104,9 @@ int AnalyseCommand::run(const QCommandLineParser& parser, const QString& appDir,
     const QString findingsOut = parser.value(QStringLiteral("findings"));
     const QString logOut = parser.value(QStringLiteral("log"));
     const QString jsonOut = parser.value(QStringLiteral("json"));
+    const QString explainOut = parser.value(QStringLiteral("explain"));
     bool written = true;
-    if (scriptOut.isEmpty() && findingsOut.isEmpty() && logOut.isEmpty() && jsonOut.isEmpty())
+    if (scriptOut.isEmpty() && findingsOut.isEmpty() && logOut.isEmpty() && jsonOut.isEmpty() && explainOut.isEmpty())
         written &= writeOutputTarget(QStringLiteral("-"), paneText(s.Panes.script), streams);
     if (!scriptOut.isEmpty())
         written &= writeOutputTarget(scriptOut, paneText(s.Panes.script), streams);
@@ -109,6 +114,8 @@ int AnalyseCommand::run(const QCommandLineParser& parser, const QString& appDir,
         written &= writeOutputTarget(findingsOut, paneText(findingTexts(s.Panes)), streams);
     if (!logOut.isEmpty())
         written &= writeOutputTarget(logOut, paneText(s.Panes.log), streams);
+    if (!explainOut.isEmpty())
+        written &= writeOutputTarget(explainOut, paneText(explainedScript(s.Panes)), streams);
     if (!jsonOut.isEmpty())
         written &= writeOutputTarget(jsonOut, jsonReport(s, parser.isSet(QStringLiteral("json-bases"))), streams);
     if (!written)

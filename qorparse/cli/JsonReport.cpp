@@ -1,5 +1,6 @@
 #include "qorparse/cli/JsonReport.h"
 
+#include "qorparse/output/ScriptExplanation.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <QJsonArray>
@@ -28,6 +29,7 @@ QByteArray jsonReport(const AnalysisSession& s, bool withBases)
     const PanesModel& p = s.Panes;
     QJsonObject o;
     o.insert(QStringLiteral("script"), jsonLines(p.script));
+    o.insert(QStringLiteral("explain"), scriptExplanationJson(p));
     QJsonArray findings;
     for (const FindingLine& f : p.findings) {
         QJsonObject fo;

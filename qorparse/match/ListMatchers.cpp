@@ -46,6 +46,7 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
     const MatchIndex::MalwareLine& line = index.malwareLine(hit.line);
     if (hit.byPattern) {
         s.AnalysisLog.add(QStringLiteral("[Malware]-[") + line.pattern + QStringLiteral("] - ") + file);
+        s.Provenance.noteSource(s, "Malware.txt", hit.line);
         return true;
     }
     if (line.chain == MatchIndex::MalwareLine::Folder || line.chain == MatchIndex::MalwareLine::FolderBelow) {
@@ -57,6 +58,7 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
             s.FoldersToDelete.add(folder);
     }
     s.AnalysisLog.add(QStringLiteral("[Malware]-[") + line.entry + QStringLiteral("] - ") + file);
+    s.Provenance.noteSource(s, "Malware.txt", hit.line);
     return true;
 }
 
@@ -93,6 +95,7 @@ bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cm
         return false;
     s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + s.CmdLineBase.at(line)
                       + QLatin1Char('\''));
+    s.Provenance.noteSource(s, "CmdLineBase.txt", line);
     return true;
 }
 
@@ -203,15 +206,19 @@ bool bSearchSystemFile(AnalysisSession& s, const QString& file, const QString& s
     MatchIndex& matcher = matchIndex(s);
     // The first line does everything that does not depend on the line: the
     // service stream, the copyright note.
-    if (check.line(matcher.systemFileLines(s).front()) == SystemFileCheck::Found)
+    if (check.line(matcher.systemFileLines(s).front()) == SystemFileCheck::Found) {
+        s.Provenance.noteSource(s, "SystemFile.txt", 0);
         return true;
+    }
     std::vector<int> lines;
     matcher.systemFileLinesNaming(s, check.lowerFile, lines);
     for (int i : lines) {
         if (!check.judged())
             break;
-        if (check.line(matcher.systemFileLines(s)[size_t(i)]) == SystemFileCheck::Found)
+        if (check.line(matcher.systemFileLines(s)[size_t(i)]) == SystemFileCheck::Found) {
+            s.Provenance.noteSource(s, "SystemFile.txt", i);
             return true;
+        }
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qorparse/session/Reason.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,9 @@ struct PanesModel {
     static constexpr int kPanelCount = 9;
 
     QStringList script;           // RichEdit1
+    // Why each script line is there, line by line as the composer wrote
+    // them; lines written before the composer have none.
+    QList<ReasonList> scriptReasons;
     QStringList log;              // RichEdit2
     QList<FindingLine> findings;  // RichEdit3
     std::array<QString, kPanelCount> status;

@@ -4,6 +4,11 @@
 // the clean verdict. Items are written as they stand in the lists (paths were
 // escaped for the script language when they were normalised).
 //
+// Every line goes out with its reasons: an item's line with what the passes
+// recorded for that item, a fixed line with the part of the script it belongs
+// to, a snippet line with its file and line and the findings that called for
+// the snippet.
+//
 // A run in which some pass ended on an error is never shown as clean: the
 // findings pane opens with a warning naming those passes, and the script pane
 // shows that warning instead of the clean verdict.
@@ -21,17 +26,50 @@ const QString kImagePathFile = QStringLiteral("Service_ImagePath.txt");
 const QString kMonitorFile = QStringLiteral("CleanMonitorProvider.txt");
 const QString kSfcFile = QStringLiteral("DelServiceSFC.txt");
 
+// Rule names of the fixed lines.
+const QString kPrologue = QStringLiteral("fixed prologue");
+const QString kEpilogue = QStringLiteral("fixed epilogue");
+const QString kOldBases = QStringLiteral("utility bases out of date");
+
 struct Composer {
     AnalysisSession& s;
     ScriptSnippet imagePath;
     ScriptSnippet monitor;
 
-    void line(const QString& text) { s.Panes.script.append(text); }
-    void lines(const QStringList& texts) { s.Panes.script.append(texts); }
+    void line(const QString& text, const ReasonList& why)
+    {
+        // Lines the run driver wrote before the composer carry no reasons.
+        while (s.Panes.scriptReasons.size() < s.Panes.script.size())
+            s.Panes.scriptReasons.append(ReasonList());
+        s.Panes.script.append(text);
+        s.Panes.scriptReasons.append(why);
+    }
+    void fixed(const QString& text, const QString& rule) { line(text, fixedReason(rule)); }
+    // A part of a snippet file, each line naming its place in the file and
+    // the findings that called for the snippet.
+    void snippetLines(const QStringList& texts, const QString& file, int first, const ReasonList& calledBy)
+    {
+        for (int i = 0; i < texts.size(); ++i) {
+            ReasonList why{Reason{{}, {}, -1, {}, QStringLiteral("snippet"),
+                                  file + QLatin1Char(':') + QString::number(first + i + 1)}};
+            line(texts.at(i), why + calledBy);
+        }
+    }
     void each(const StringList& list, const QString& before, const QString& after)
     {
         for (const QString& item : list)
-            line(before + item + after);
+            line(before + item + after, s.Provenance.reasons(list, item));
+    }
+    static ReasonList fixedReason(const QString& rule) { return {Reason{{}, {}, -1, {}, rule, {}}}; }
+
+    // The flagged files whose paths name sfc.sys, with their reasons.
+    ReasonList sfcReasons() const
+    {
+        ReasonList out = fixedReason(QStringLiteral("sfc.sys rule"));
+        for (const QString& item : s.FlaggedFiles)
+            if (item.toLower().contains(QLatin1String("sfc.sys")))
+                out += s.Provenance.reasons(s.FlaggedFiles, item);
+        return out;
     }
     void warn(const QString& text) { s.Panes.addFinding(text, PaneColor::Red); }
 
@@ -59,8 +97,10 @@ struct Composer {
     {
         s.RepairCommands.sort();
         for (int i = 0; i < s.RepairCommands.count(); ++i) {
-            QString item = s.RepairCommands[i];
+            const QString before = s.RepairCommands[i];
+            QString item = before;
             s.RepairCommands.set(i, item.replace(QStringLiteral("(0"), QStringLiteral("(")));
+            s.Provenance.rename(s.RepairCommands, before, item);
         }
     }
 
@@ -79,7 +119,7 @@ struct Composer {
         }
         s.Recommendations.add(OutputTexts::ImagePathAdvice);
         s.ImagePathScriptUsed = true;
-        lines(imagePath.head);
+        snippetLines(imagePath.head, kImagePathFile, imagePath.headFirst, s.Provenance.reasonsOfList(s.ImagePathFindings));
     }
 
     void monitorHead()
@@ -88,7 +128,7 @@ struct Composer {
             return;
         monitor = ScriptSnippet::monitorClean(s.MonitorCleanScript);
         if (monitor.usable)
-            lines(monitor.head);
+            snippetLines(monitor.head, kMonitorFile, monitor.headFirst, s.Provenance.reasonsOfList(s.MonitorScriptLines));
         else if (!s.MonitorCleanScript.isEmpty())
             warn(OutputTexts::brokenSnippetWarning(kMonitorFile));
     }
@@ -105,12 +145,14 @@ struct Composer {
         if (!found)
             return;
         const bool present = loadSnippet(kSfcFile, s.SfcServiceScript);
-        if (!s.BootDeleteServices.contains(QStringLiteral("sfc")))
+        if (!s.BootDeleteServices.contains(QStringLiteral("sfc"))) {
             s.BootDeleteServices.add(QStringLiteral("sfc"));
+            s.Provenance.add(s.BootDeleteServices, QStringLiteral("sfc"), sfcReasons());
+        }
         s.SfcScriptUsed = true;
         const ScriptSnippet sfc = ScriptSnippet::sfcService(s.SfcServiceScript);
         if (sfc.usable)
-            lines(sfc.head);
+            snippetLines(sfc.head, kSfcFile, sfc.headFirst, sfcReasons());
         else if (present)
             warn(OutputTexts::brokenSnippetWarning(kSfcFile));
     }
@@ -138,20 +180,27 @@ struct Composer {
 
     void repairCommands() { each(s.RepairCommands, QString(), QStringLiteral(";")); }
 
+    void imagePathBody()
+    {
+        if (s.ImagePathScriptUsed)
+            snippetLines(imagePath.body, kImagePathFile, imagePath.bodyFirst,
+                         s.Provenance.reasonsOfList(s.ImagePathFindings));
+    }
+
     void fullScript()
     {
         s.ScriptWritten = true;
         monitorHead();
         sfcHead();
-        line(QStringLiteral("begin"));
+        fixed(QStringLiteral("begin"), kPrologue);
         if (!s.BasesFresh)
-            line(QStringLiteral("ExecuteAVUpdate;"));
+            fixed(QStringLiteral("ExecuteAVUpdate;"), kOldBases);
         if (!s.IsServerOs)
-            line(QStringLiteral("ExecuteFile('net.exe', 'stop tcpip /y', 0, 15000, true);"));
+            fixed(QStringLiteral("ExecuteFile('net.exe', 'stop tcpip /y', 0, 15000, true);"), kPrologue);
         if (!s.IsWow64) {
-            line(QStringLiteral("SearchRootkit(true, true);"));
+            fixed(QStringLiteral("SearchRootkit(true, true);"), kPrologue);
             if (!s.IsServerOs)
-                line(QStringLiteral("SetQORGuardStatus(True);"));
+                fixed(QStringLiteral("SetQORGuardStatus(True);"), kPrologue);
         }
         each(s.ProcessesToTerminate, QStringLiteral(" TerminateProcessByName('"), QStringLiteral("');"));
         each(s.ServicesToStop, QStringLiteral(" StopService('"), QStringLiteral("');"));
@@ -160,17 +209,19 @@ struct Composer {
         taskFiles();
         each(s.FlaggedFiles, QStringLiteral(" DeleteFile('"), QStringLiteral("', '32');"));
         if (s.SfcScriptUsed)
-            line(OutputTexts::SfcRecoverLine);
+            line(OutputTexts::SfcRecoverLine, sfcReasons());
         printMonitorFinding();
-        if (s.ImagePathScriptUsed)
-            lines(imagePath.body);
+        imagePathBody();
         each(s.FoldersToDelete, QStringLiteral(" DeleteFileMask('"), QStringLiteral("', '*', true);"));
         each(s.FoldersToDelete, QStringLiteral(" DeleteDirectory('"), QStringLiteral("');"));
         if (!s.MonitorScriptLines.isEmpty()) {
-            line(QStringLiteral(" ClearLog;"));
-            lines(s.MonitorScriptLines.lines());
+            line(QStringLiteral(" ClearLog;"), fixedReason(QStringLiteral("print monitor cleanup"))
+                                                    + s.Provenance.reasonsOfList(s.MonitorScriptLines));
+            for (const QString& item : s.MonitorScriptLines)
+                line(item, s.Provenance.reasons(s.MonitorScriptLines, item));
             if (monitor.usable)
-                lines(monitor.body);
+                snippetLines(monitor.body, kMonitorFile, monitor.bodyFirst,
+                             s.Provenance.reasonsOfList(s.MonitorScriptLines));
         }
         each(s.BhoToDelete, QStringLiteral(" DelBHO('"), QStringLiteral("');"));
         each(s.ClsidToDelete, QStringLiteral(" DelCLSID('"), QStringLiteral("');"));
@@ -181,37 +232,36 @@ struct Composer {
         each(s.RegParamWrites, QStringLiteral(" RegKeyParamWrite("), QStringLiteral(");"));
         each(s.ServicesToDelete, QStringLiteral(" DeleteService('"), QStringLiteral("');"));
         if (!s.IsWow64)
-            line(QStringLiteral("BC_ImportALL;"));
-        line(QStringLiteral("ExecuteSysClean;"));
+            fixed(QStringLiteral("BC_ImportALL;"), kEpilogue);
+        fixed(QStringLiteral("ExecuteSysClean;"), kEpilogue);
         each(s.BootDeleteServices, QStringLiteral(" BC_DeleteSvc('"), QStringLiteral("');"));
         if (!s.IsWow64)
-            line(QStringLiteral("BC_Activate;"));
+            fixed(QStringLiteral("BC_Activate;"), kEpilogue);
         repairCommands();
-        line(QStringLiteral(" ExecuteWizard('SCU', 2, 3, true);"));
+        fixed(QStringLiteral(" ExecuteWizard('SCU', 2, 3, true);"), kEpilogue);
         if (s.IsWow64)
-            line(QStringLiteral(" CreateQurantineArchive(GetQORDirectory + 'quarantine.zip');"));
+            fixed(QStringLiteral(" CreateQurantineArchive(GetQORDirectory + 'quarantine.zip');"), kEpilogue);
         if (!s.IsServerOs)
-            line(QStringLiteral("RebootWindows(true);"));
-        line(QStringLiteral("end."));
+            fixed(QStringLiteral("RebootWindows(true);"), kEpilogue);
+        fixed(QStringLiteral("end."), kEpilogue);
     }
 
     void shortScript()
     {
         s.ScriptWritten = true;
-        line(QStringLiteral("begin"));
+        fixed(QStringLiteral("begin"), kPrologue);
         if (!s.BasesFresh)
-            line(QStringLiteral("ExecuteAVUpdate;"));
+            fixed(QStringLiteral("ExecuteAVUpdate;"), kOldBases);
         taskFiles();
         each(s.RegParamsToDelete, QStringLiteral(" RegKeyParamDel("), QStringLiteral(");"));
         each(s.RegKeysToDelete, QStringLiteral(" RegKeyDel("), QStringLiteral(");"));
         each(s.RegIntParamWrites, QStringLiteral(" RegKeyIntParamWrite("), QStringLiteral(");"));
         each(s.RegParamWrites, QStringLiteral(" RegKeyParamWrite("), QStringLiteral(");"));
-        if (s.ImagePathScriptUsed)
-            lines(imagePath.body);
+        imagePathBody();
         repairCommands();
         if (!s.IsServerOs)
-            line(QStringLiteral("RebootWindows(false);"));
-        line(QStringLiteral("end."));
+            fixed(QStringLiteral("RebootWindows(false);"), kEpilogue);
+        fixed(QStringLiteral("end."), kEpilogue);
     }
 
     bool shortScriptDue() const
@@ -240,9 +290,9 @@ struct Composer {
         else if (shortScriptDue())
             shortScript();
         else if (!s.PassErrors.isEmpty())
-            line(OutputTexts::incompleteAnalysisWarning(s.PassErrors));
+            fixed(OutputTexts::incompleteAnalysisWarning(s.PassErrors), QStringLiteral("incomplete analysis"));
         else
-            line(OutputTexts::CleanVerdict);
+            fixed(OutputTexts::CleanVerdict, QStringLiteral("clean verdict"));
         OutRecommendations(s);
     }
 };

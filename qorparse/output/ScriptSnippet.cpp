@@ -51,6 +51,7 @@ ScriptSnippet ScriptSnippet::imagePath(const StringList& lines)
         return s;
     s.head = range(lines, 0, marker);
     s.body = range(lines, marker + 2, end - 1);
+    s.bodyFirst = marker + 2;
     s.usable = true;
     return s;
 }
@@ -63,6 +64,8 @@ ScriptSnippet ScriptSnippet::monitorClean(const StringList& lines)
         return s;
     s.head = range(lines, 1, 3);
     s.body = range(lines, 7, end - 1);
+    s.headFirst = 1;
+    s.bodyFirst = 7;
     s.usable = true;
     return s;
 }

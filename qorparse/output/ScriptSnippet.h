@@ -18,6 +18,10 @@ struct ScriptSnippet {
     QStringList head;
     QStringList body;
     bool usable = false;
+    // Where head and body begin in the file (0-based), so that a pasted line
+    // can name its line of the snippet.
+    int headFirst = 0;
+    int bodyFirst = 0;
 
     // Service_ImagePath.txt: head = first line up to and including the marker
     // line, the line after the marker is the snippet's "begin", body = from

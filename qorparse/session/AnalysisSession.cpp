@@ -91,7 +91,9 @@ void AnalysisSession::ClearList()
         if (l.cleared)
             (this->*l.list).clear();
     PassErrors.clear();
+    Provenance.clear();
     Panes.script.clear();
+    Panes.scriptReasons.clear();
     Panes.findings.clear();
 }
 
@@ -117,6 +119,8 @@ void AnalysisSession::messageBox(const QString& caption, const QString& text, Me
 
 void AnalysisSession::progressStep()
 {
+    // Every pass steps once per record it has read: the record is done.
+    Provenance.recordEnds(*this);
     setProgress(Panes.progressPosition + 1, Panes.progressMaximum);
 }
 

@@ -3,6 +3,7 @@
 #include "common/StringList.h"
 #include "qorparse/output/PanesModel.h"
 #include "qorparse/session/LogDocument.h"
+#include "qorparse/session/ReasonRecorder.h"
 
 #include <QString>
 #include <QStringList>
@@ -166,6 +167,9 @@ public:
 
     // The bases prepared for fast matching; built once after loading.
     std::unique_ptr<MatchIndex> Index;
+
+    // Why each item of the script's lists is there; emptied with the lists.
+    ReasonRecorder Provenance;
 
     PanesModel Panes;
     UserInterface* Ui = nullptr;

@@ -33,8 +33,10 @@ int recordCount(const XmlNode& root)
 void runPass(AnalysisSession& s, const PassEntry& pass)
 {
     QString reason;
+    s.Provenance.passBegins(s, pass.name);
     try {
         pass.run(s);
+        s.Provenance.passEnds(s);
         return;
     } catch (const PassError& e) {
         reason = e.reason();
@@ -46,6 +48,8 @@ void runPass(AnalysisSession& s, const PassEntry& pass)
     const QString line = QLatin1String(pass.name) + QStringLiteral(": ") + reason;
     s.PassErrors.append(line);
     s.AnalysisLog.add(QStringLiteral("[Error] ") + line);
+    // What the pass recorded before its error stays, and so do its reasons.
+    s.Provenance.passEnds(s);
 }
 
 void fullAnalysis(AnalysisSession& s)

@@ -1,0 +1,256 @@
+#include "qorparse/session/ReasonRecorder.h"
+
+#include "common/StringList.h"
+#include "qorparse/session/AnalysisSession.h"
+
+#include <QSet>
+
+#include <array>
+
+namespace {
+
+// The lists the composer writes script lines from, or whose items make it
+// paste a snippet.
+using S = AnalysisSession;
+constexpr std::array<StringList S::*, 17> kWatched = {
+    &S::FlaggedFiles,
+    &S::ProcessesToTerminate,
+    &S::ServicesToStop,
+    &S::ServicesToDelete,
+    &S::BootDeleteServices,
+    &S::RegParamsToDelete,
+    &S::RegKeysToDelete,
+    &S::RegIntParamWrites,
+    &S::RegStrParamWrites,
+    &S::RegParamWrites,
+    &S::BhoToDelete,
+    &S::ClsidToDelete,
+    &S::RepairCommands,
+    &S::TaskFilesToDelete,
+    &S::FoldersToDelete,
+    &S::MonitorScriptLines,
+    &S::ImagePathFindings,
+};
+
+// The attributes that say which record it is, in the order they are shown.
+constexpr const char* kKeyFields[] = { "File", "Name", "CLSID", "RegKey", "X1", "X2", "X3", "Type", "JobName",
+    "CmdLine", "FullCmd", "Line", "ID", "MD5" };
+
+// "[PID Control] [3] c:\x.dll" -> "PID Control"; "[Malware]-[x] - y" -> "Malware".
+QString logTag(const QString& line)
+{
+    if (!line.startsWith(QLatin1Char('[')))
+        return QString();
+    const qsizetype close = line.indexOf(QLatin1Char(']'));
+    return close > 1 ? line.mid(1, close - 1) : QString();
+}
+
+QString baseLine(const char* baseFile, int lineIndex)
+{
+    return QLatin1String(baseFile) + QLatin1Char(':') + QString::number(lineIndex + 1);
+}
+
+} // namespace
+
+void ReasonRecorder::clear()
+{
+    m_book.clear();
+    m_seen.assign(kWatched.size(), 0);
+    m_logSeen = 0;
+    m_sources.clear();
+    m_notedRules.clear();
+    m_notedRecord = -1;
+    m_pass.clear();
+}
+
+void ReasonRecorder::syncCounts(const AnalysisSession& s)
+{
+    m_seen.resize(kWatched.size());
+    for (size_t i = 0; i < kWatched.size(); ++i)
+        m_seen[i] = (s.*kWatched[i]).count();
+    m_logSeen = s.AnalysisLog.count();
+    m_sources.clear();
+    m_notedRules.clear();
+    m_notedRecord = -1;
+}
+
+void ReasonRecorder::passBegins(AnalysisSession& s, const char* pass)
+{
+    if (!Enabled)
+        return;
+    m_pass = QLatin1String(pass);
+    m_lastSection.clear();
+    m_recordCounter = 0;
+    syncCounts(s);
+}
+
+void ReasonRecorder::recordEnds(AnalysisSession& s)
+{
+    if (!Enabled || m_pass.isEmpty())
+        return;
+    if (s.CurrentSection != m_lastSection) {
+        m_lastSection = s.CurrentSection;
+        m_recordCounter = 0;
+    }
+    const int record = m_notedRecord >= 0 ? m_notedRecord : m_recordCounter;
+    ++m_recordCounter;
+    collect(s, record);
+}
+
+void ReasonRecorder::passEnds(AnalysisSession& s)
+{
+    if (!Enabled || m_pass.isEmpty())
+        return;
+    collect(s, m_notedRecord);
+    m_pass.clear();
+}
+
+void ReasonRecorder::noteSource(const AnalysisSession& s, const char* baseFile, int lineIndex)
+{
+    if (Enabled)
+        m_sources.append({ s.AnalysisLog.count() - 1, baseLine(baseFile, lineIndex) });
+}
+
+void ReasonRecorder::noteRule(const QString& rule)
+{
+    if (Enabled)
+        m_notedRules.append(rule);
+}
+
+std::vector<ReasonRecorder::Decision> ReasonRecorder::decisions(const AnalysisSession& s) const
+{
+    std::vector<Decision> out;
+    for (int i = m_logSeen; i < s.AnalysisLog.count(); ++i) {
+        const QString& line = s.AnalysisLog.at(i);
+        Decision d { line.toLower(), logTag(line), QString() };
+        if (d.rule.isEmpty() || d.rule == QLatin1String("Error"))
+            continue;
+        for (const auto& [at, source] : m_sources)
+            if (at == i)
+                d.source = source;
+        // Bases the passes look up themselves: the record under test names the line.
+        if (d.source.isEmpty() && d.rule == QLatin1String("HashBase")) {
+            const int at = s.HashBase.indexOf(s.CurrentMd5);
+            if (at >= 0)
+                d.source = baseLine("HashBase.txt", at);
+        }
+        else if (d.source.isEmpty() && d.rule == QLatin1String("BlackService")) {
+            const int at = s.BlackServiceBase.indexOf(s.ServiceName);
+            if (at >= 0)
+                d.source = baseLine("BlackService.txt", at);
+        }
+        out.push_back(d);
+    }
+    for (const QString& rule : m_notedRules)
+        out.push_back({ QString(), rule, QString() });
+    return out;
+}
+
+Reason ReasonRecorder::recordReason(const AnalysisSession& s, int record) const
+{
+    Reason r;
+    r.pass = m_pass;
+    r.record = record;
+    if (m_pass == QLatin1String("PrepareLogHTM")) {
+        // The HTM page has lines, not records.
+        r.section = QStringLiteral("HTM");
+        if (record >= 0 && record < s.HtmLogLines.count())
+            r.fields.append({ QStringLiteral("Line"), s.HtmLogLines.at(record) });
+        return r;
+    }
+    r.section = s.CurrentSection;
+    if (record < 0 || s.CurrentSectionNode.isNull())
+        return r;
+    const XmlNode node = s.CurrentSectionNode.child(record);
+    if (node.isNull())
+        return r;
+    for (const char* key : kKeyFields)
+        if (const auto value = node.attribute(key); value && !value->isEmpty())
+            r.fields.append({ QLatin1String(key), *value });
+    return r;
+}
+
+void ReasonRecorder::collect(AnalysisSession& s, int record)
+{
+    bool grown = false;
+    for (size_t i = 0; i < kWatched.size(); ++i) {
+        const int count = (s.*kWatched[i]).count();
+        if (count < m_seen[i])
+            m_seen[i] = count; // something was taken off: nothing new to explain
+        grown = grown || count > m_seen[i];
+    }
+    if (!grown) {
+        syncCounts(s);
+        return;
+    }
+    const Reason base = recordReason(s, record);
+    const std::vector<Decision> made = decisions(s);
+    for (size_t i = 0; i < kWatched.size(); ++i) {
+        const StringList& list = s.*kWatched[i];
+        for (int at = m_seen[i]; at < list.count(); ++at) {
+            const QString& item = list.at(at);
+            const QString folded = StringList::foldKey(item);
+            bool named = false;
+            for (const Decision& d : made)
+                named = named || (!d.logLine.isEmpty() && d.logLine.contains(folded));
+            ReasonList found;
+            for (const Decision& d : made) {
+                if (named && !d.logLine.contains(folded))
+                    continue;
+                Reason r = base;
+                r.rule = d.rule;
+                r.source = d.source;
+                found.append(r);
+            }
+            if (found.isEmpty()) {
+                // Nothing was logged: the pass's own rule decided.
+                Reason r = base;
+                r.rule = m_pass;
+                found.append(r);
+            }
+            m_book[&list][folded].append(found);
+        }
+    }
+    syncCounts(s);
+}
+
+void ReasonRecorder::add(const StringList& list, const QString& item, const ReasonList& reasons)
+{
+    if (Enabled)
+        m_book[&list][StringList::foldKey(item)].append(reasons);
+}
+
+ReasonList ReasonRecorder::reasons(const StringList& list, const QString& item) const
+{
+    const auto l = m_book.constFind(&list);
+    if (l == m_book.constEnd())
+        return {};
+    return l->value(StringList::foldKey(item));
+}
+
+ReasonList ReasonRecorder::reasonsOfList(const StringList& list) const
+{
+    ReasonList out;
+    QSet<QString> done;
+    for (const QString& item : list) {
+        const QString folded = StringList::foldKey(item);
+        if (done.contains(folded))
+            continue;
+        done.insert(folded);
+        out.append(reasons(list, item));
+    }
+    return out;
+}
+
+void ReasonRecorder::rename(const StringList& list, const QString& from, const QString& to)
+{
+    const QString f = StringList::foldKey(from);
+    const QString t = StringList::foldKey(to);
+    if (!Enabled || f == t)
+        return;
+    auto l = m_book.find(&list);
+    if (l == m_book.end() || !l->contains(f))
+        return;
+    const ReasonList moved = l->take(f);
+    (*l)[t].append(moved);
+}
