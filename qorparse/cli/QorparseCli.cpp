@@ -3,6 +3,8 @@
 #include "common/CommandStreams.h"
 #include "qorparse/cli/AnalyseCommand.h"
 #include "qorparse/cli/CliUsage.h"
+#include "qorparse/cli/SortBaseCommand.h"
+#include "qorparse/cli/UpdateBasesCommand.h"
 
 #include <QFileInfo>
 
@@ -10,6 +12,8 @@ QorparseCli::QorparseCli(const QString& defaultAppDir, CommandStreams& streams)
     : m_defaultAppDir(defaultAppDir)
     , m_streams(streams)
 {
+    m_commands.push_back(std::make_unique<SortBaseCommand>());
+    m_commands.push_back(std::make_unique<UpdateBasesCommand>());
     m_commands.push_back(std::make_unique<AnalyseCommand>());
 }
 
