@@ -31,8 +31,8 @@ const char* kContributors = "Ирина Воронцова\n"
 const std::array<TForm4::Link, 5>& TForm4::Links()
 {
     static const std::array<Link, 5> links = { {
-        { "Label7", "Форум «Чистая машина»", "https://clean-machine.example/forum/" },
-        { "Label9", "Форум «Лечим вместе»", "https://cure-together.example/" },
+        { "Label7", "«Чистая машина»", "https://clean-machine.example/forum/" },
+        { "Label9", "«Лечим вместе»", "https://cure-together.example/" },
         { "Label13", "E-Mail", "mailto:qorparse-author@qor-tool.example?subject=qorparse" },
         { "Label15", "Андрей Северов", "https://qor-tool.example/author/" },
         { "Label17", "Парсер логов QOR", "https://clean-machine.example/forum/qorparse/" },
@@ -63,6 +63,7 @@ TForm4::TForm4(QWidget* parent)
     auto line = [](std::initializer_list<QWidget*> widgets) {
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
+        row->setContentsMargins(0, 0, 0, 0);
         for (QWidget* w : widgets)
             row->addWidget(w);
         row->addStretch();
@@ -86,6 +87,7 @@ TForm4::TForm4(QWidget* parent)
     connect(button, &QPushButton::clicked, this, &TForm4::Button1Click);
 
     auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
     texts->addWidget(purpose);
     texts->addWidget(version);
     texts->addLayout(line({ text("Утилита созданна при поддержке"), MakeLink(0), text("-"), MakeLink(1) }));
@@ -98,6 +100,8 @@ TForm4::TForm4(QWidget* parent)
     top->addLayout(texts, 1);
 
     auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 6, 8, 6);
+    column->setSpacing(4);
     column->addLayout(top);
     column->addWidget(contributors, 1);
     column->addWidget(button, 0, Qt::AlignHCenter);
