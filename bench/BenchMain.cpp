@@ -389,6 +389,26 @@ int main(int argc, char** argv)
         passes.chop(2);
         line("  CPU s by pass (0.000 left out)", passes);
     }
+    {
+        // The reasons of the script lines are recorded on every run; this
+        // is what they cost. Both ways run on one session, in turn, so that
+        // neither always has the warmer caches.
+        Timing with, without;
+        auto s = std::make_unique<AnalysisSession>(dataDir, &ui);
+        s->FormCreate();
+        ReadFile(*s, report, 0);
+        for (int r = 0; r < 2 * runs; ++r) {
+            const bool recorded = (r % 2 == 0) == (r / 2 % 2 == 0);
+            s->Provenance.Enabled = recorded;
+            Stopwatch run(recorded ? with : without);
+            Button1Click(*s);
+            run.stop();
+        }
+        line("  reasons recorded", figure(with));
+        line("  reasons not recorded", figure(without));
+        line("  recording costs", QStringLiteral("%1 %").arg(
+                                      (median(with.cpu) / std::max(median(without.cpu), 1e-9) - 1.0) * 100.0, 0, 'f', 1));
+    }
 
     // The command line's whole work in-process: start-up, loading, the run
     // and writing every pane and the JSON document.
