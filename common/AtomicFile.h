@@ -7,6 +7,9 @@
 
 class QTemporaryFile;
 
+// Kept for the editor window's script save until it moves to QSaveFile, as
+// every other save has; nothing new should use it.
+//
 // A file written to a temporary name in the target's folder and renamed over
 // the target on commit, so a crash never leaves half a base or report. The
 // data is flushed to disk before the rename unless durable writes are off

@@ -1,6 +1,5 @@
 #include "common/IniFile.h"
 
-#include "common/AtomicFile.h"
 #include "common/StringList.h"
 #include "common/TextFile.h"
 
@@ -43,7 +42,10 @@ bool IniFile::save(const QString& path) const
             text += e.first + QLatin1Char('=') + e.second + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
-    return writeFileAtomic(path, m_utf8 ? text.toUtf8() : TextFile::encode(text, TextFile::Encoding::Ansi));
+    TextFile file;
+    file.text = text;
+    file.encoding = m_utf8 ? TextFile::Encoding::Utf8 : TextFile::Encoding::Ansi;
+    return file.write(path);
 }
 
 const IniFile::Section* IniFile::find(const QString& section) const

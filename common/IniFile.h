@@ -17,7 +17,7 @@ public:
 
     // False when the file is missing or unreadable; the contents are then empty.
     bool load(const QString& path);
-    // Atomic write; keeps the encoding the file was read in (ASCII/ANSI or
+    // Written whole or not at all; keeps the encoding the file was read in (ASCII/ANSI or
     // UTF-8), new files are UTF-8. False when the file cannot be written.
     bool save(const QString& path) const;
 

@@ -33,7 +33,7 @@ public:
 
     // Lines joined with CR LF, each followed by CR LF.
     QString text() const;
-    // Split at CR LF, LF or CR; no entry for text after the last line break.
+    // Split at CR LF, LF or CR; a final line break adds no empty entry.
     void setText(const QString& text);
 
     void toLower();

@@ -1,8 +1,7 @@
 #include "common/TextFile.h"
 
-#include "common/AtomicFile.h"
-
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 CodePage ansiCodePage()
@@ -78,5 +77,8 @@ bool TextFile::read(const QString& path)
 
 bool TextFile::write(const QString& path) const
 {
-    return writeFileAtomic(path, encode(text, encoding));
+    // Renamed over the target only when whole: a crash never leaves half a file.
+    QSaveFile f(path);
+    const QByteArray bytes = encode(text, encoding);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
 }

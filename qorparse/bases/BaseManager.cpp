@@ -1,9 +1,9 @@
 #include "qorparse/bases/BaseManager.h"
 
-#include "common/AtomicFile.h"
 #include "common/StringList.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 const QString BaseManager::FileVirusesHeading = QStringLiteral("[Службы Файловых вирусов]");
 const QString BaseManager::OrdinaryHeading = QStringLiteral("[Обычные вредные службы]");
@@ -195,8 +195,8 @@ bool BaseManager::writeLines(ManagedBase base, const QStringList& lines, QString
     if (encoding == TextFile::Encoding::Ansi && TextFile::decode(TextFile::encode(text, encoding)) != text)
         encoding = TextFile::Encoding::Utf8Bom;
     const QByteArray bytes = TextFile::encode(text, encoding);
-    AtomicFile file(basePath(base));
-    if (!file.open() || !file.write(bytes.constData(), bytes.size()) || !file.commit()) {
+    QSaveFile file(basePath(base));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *error = file.errorString();
         return false;
     }

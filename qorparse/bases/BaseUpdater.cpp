@@ -1,6 +1,5 @@
 #include "qorparse/bases/BaseUpdater.h"
 
-#include "common/AtomicFile.h"
 #include "common/IniFile.h"
 #include "common/StringList.h"
 #include "common/TextFile.h"
@@ -11,6 +10,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
 
 const QString BaseUpdater::UpdatedMessage = QStringLiteral("Базы обновлены, перезапустите программу");
 const QString BaseUpdater::NoUpdatesMessage = QStringLiteral("Обновлений на данный момент нет");
@@ -41,8 +41,8 @@ bool writeBaseFile(const QString& path, const QByteArray& body, QString* error)
     TextFile::Encoding encoding;
     const QString text = TextFile::decode(body, &encoding);
     const QByteArray bytes = TextFile::encode(StringList(StringList::splitLines(text)).text(), encoding);
-    AtomicFile file(path);
-    if (!file.open() || !file.write(bytes.constData(), bytes.size()) || !file.commit()) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *error = QStringLiteral("Не удалось записать ") + path + QStringLiteral(": ") + file.errorString();
         return false;
     }

@@ -5,7 +5,6 @@
 #include "qorparse/session/ReportLoader.h"
 #include "qorparse/session/RunDriver.h"
 
-#include "common/AtomicFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,11 +37,6 @@ extern "C" const char* QorFuzzSeed(size_t i, size_t* len)
     return kSeeds[i];
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    AtomicFile::setDurable(false);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

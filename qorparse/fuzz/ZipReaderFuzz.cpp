@@ -1,6 +1,5 @@
 // Feeds arbitrary bytes to the archive reader: no input may crash or place a
 // file outside the extraction folder.
-#include "common/AtomicFile.h"
 #include "qorparse/session/ZipReader.h"
 
 #include <QDir>
@@ -25,11 +24,6 @@ extern "C" const char* QorFuzzSeed(size_t i, size_t* len)
     return reinterpret_cast<const char*>(i == 0 ? kStored : kDeflated);
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    AtomicFile::setDurable(false);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

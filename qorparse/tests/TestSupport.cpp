@@ -3,21 +3,14 @@
 #include "qorparse/session/LogHeader.h"
 #include "qorparse/session/ReportLoader.h"
 
-#include "common/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-namespace {
-// Temporary folders need no flush to disk; it only slows the tests down.
-const bool kFastWrites = (AtomicFile::setDurable(false), true);
-} // namespace
-
 TestApp::TestApp()
 {
-    (void)kFastWrites;
     QDir(m_dir.path()).mkpath(QStringLiteral("Base"));
     QDir(m_dir.path()).mkpath(QStringLiteral("Script"));
 }

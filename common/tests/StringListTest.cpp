@@ -1,0 +1,57 @@
+#include "common/StringList.h"
+
+#include <gtest/gtest.h>
+
+TEST(StringList, LookUpIgnoresCaseCyrillicIncludedAndFindsTheFirstOfEqualLines)
+{
+    StringList l(QStringList { "C:\\Windows\\Explorer.exe", "ПРОЦЕСС.exe", "dup", "DUP" });
+    EXPECT_EQ(l.indexOf("c:\\windows\\explorer.EXE"), 0);
+    EXPECT_EQ(l.indexOf("процесс.EXE"), 1);
+    EXPECT_EQ(l.indexOf("Dup"), 2);
+    EXPECT_EQ(l.indexOf("explorer.exe"), -1) << "whole lines only";
+    EXPECT_EQ(l.indexOf(""), -1);
+}
+
+TEST(StringList, TheIndexFollowsEveryChange)
+{
+    StringList l;
+    l.add("b");
+    EXPECT_EQ(l.indexOf("B"), 0);
+    l.insert(0, "b");
+    l.add("c");
+    EXPECT_EQ(l.indexOf("b"), 0);
+    l.removeAt(0);
+    EXPECT_EQ(l.indexOf("c"), 1);
+    l.set(0, "z");
+    EXPECT_EQ(l.indexOf("b"), -1);
+    EXPECT_EQ(l.indexOf("Z"), 0);
+    l.append({ "b", "b" });
+    EXPECT_EQ(l.indexOf("b"), 2);
+    l.clear();
+    EXPECT_EQ(l.indexOf("z"), -1);
+}
+
+TEST(StringList, TextSplitsAtEveryLineEndAndJoinsWithCrLf)
+{
+    const struct {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        { "a\r\nb\r\n", { "a", "b" } }, { "a\nb\rc", { "a", "b", "c" } }, { "a\r\n\r\nb\n", { "a", "", "b" } },
+        { "", {} }, { "no break", { "no break" } }, { "a\r\n", { "a" } }, // no empty entry after a final line break
+    };
+    for (const auto& c : cases) {
+        StringList l;
+        l.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(l.lines(), c.lines) << c.text;
+    }
+    EXPECT_EQ(StringList(QStringList { "a", "b" }).text(), "a\r\nb\r\n");
+}
+
+TEST(StringList, SortIgnoresCaseAndKeepsDuplicates)
+{
+    StringList l(QStringList { "b", "A", "a", "C" });
+    l.sort();
+    EXPECT_EQ(l.lines().join(',').toLower(), "a,a,b,c");
+    EXPECT_EQ(l.count(), 4);
+}
