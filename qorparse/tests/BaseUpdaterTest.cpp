@@ -81,9 +81,10 @@ UpdateRun runUpdate(BaseUpdater& u, std::function<void(int)> onStarted = {})
 // server holding the new bases and its own list.
 class BaseUpdaterTest : public ::testing::Test {
 protected:
+    // Before the members: the server's socket needs the application.
+    static void SetUpTestSuite() { ensureApplication(); }
     void SetUp() override
     {
-        ensureApplication();
         ASSERT_TRUE(server.listen());
         for (int i = 1; i < BaseUpdater::baseFileNames().size(); ++i) {
             const QString name = BaseUpdater::baseFileNames().at(i);

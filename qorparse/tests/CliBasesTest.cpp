@@ -19,14 +19,20 @@ struct CliRun {
     QString err;
 };
 
+// The update runs on an event loop; the test server needs the application first.
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "qorparse_tests";
+    static char* argv[] = { name, nullptr };
+    new QCoreApplication(argc, argv);
+}
+
 CliRun runCli(const QStringList& args, const QString& appDir)
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "qorparse_tests";
-        static char* argv[] = { name, nullptr };
-        new QCoreApplication(argc, argv);
-    }
+    ensureApplication();
     QBuffer out, err;
     out.open(QIODevice::WriteOnly);
     err.open(QIODevice::WriteOnly);
@@ -103,6 +109,7 @@ TEST(CliSortBase, BadModeAndMissingBase)
 
 TEST(CliUpdateBases, PrintsFetchedFilesAndTheMessage)
 {
+    ensureApplication();
     TestApp app;
     TestHttpServer server;
     ASSERT_TRUE(server.listen());
