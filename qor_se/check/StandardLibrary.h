@@ -4,7 +4,7 @@
 
 namespace qorcheck {
 
-// qor_se/data/stdlib.pas, built into the library so the check needs no file at run time.
+// qor_se/data/stdlib.pas, a resource of the library, so the check needs no file at run time.
 QString standardLibrarySource();
 
 // The names every check declares besides the catalogue, in the same language.
