@@ -1,5 +1,6 @@
 #include "qorparse/ui/TForm1.h"
 #include "qorparse/session/AnalysisSession.h"
+#include "qorparse/ui/FontFallback.h"
 #include "qorparse/ui/TForm2.h"
 #include "qorparse/ui/tests/MessageBoxWatcher.h"
 
@@ -12,6 +13,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,6 +99,9 @@ private slots:
     void dayCountGreyedWithItsBox();
     void saveLog();
     void userScriptsHelpAndTemplates();
+    void commandLineFilesLoadWhenFirstShown();
+    void formResizeHalvesTheScriptPane();
+    void fontsFallBackToFamiliesPresent();
     void largeReportKeepsTheWindowResponsive();
 
 private:
@@ -275,9 +281,11 @@ void TForm1Test::controlsCaptionsAndShortcuts()
     };
     QMenu* consultant = form->menuBar()->actions()[1]->menu();
     auto* popup1 = child<QMenu>("PopupMenu1");
-    QMenu* popupInserts = popup1->actions().last()->menu();
+    QMenu* popupInserts = nullptr;
+    for (QAction* a : popup1->actions())
+        if (a->menu() && a->text() == u("Меню Консультанта"))
+            popupInserts = a->menu();
     QVERIFY(popupInserts);
-    QCOMPARE(popup1->actions().last()->text(), u("Меню Консультанта"));
     auto findIn = [](QMenu* root, const QString& group, const QString& text) -> QAction* {
         QMenu* m = root;
         if (!group.isEmpty()) {
@@ -313,7 +321,8 @@ void TForm1Test::controlsCaptionsAndShortcuts()
         }
         return l;
     };
-    QCOMPARE(withKeys(popup1),
+    // Items other features add come after these.
+    QCOMPARE(withKeys(popup1).mid(0, 11),
         QStringList({ u("Отменить|Ctrl+Z"), "-", u("Удалить строку|Ctrl+Y"), u("Вырезать|Ctrl+X"),
             u("Копировать|Ctrl+C"), u("Вставить|Ctrl+V"), u("Очистить|Shift+Del"), "-", u("Выделить всё|Ctrl+A"), "-",
             u("Меню Консультанта|") }));
@@ -612,6 +621,49 @@ void TForm1Test::userScriptsHelpAndTemplates()
     QVERIFY(!templates->isModal());
     form->menuBar()->actions()[2]->trigger();
     QCOMPARE(form->TemplatesWindow(), templates);
+}
+
+void TForm1Test::commandLineFilesLoadWhenFirstShown()
+{
+    TForm1 second(
+        appDir, { appDir + QStringLiteral("/Samples/infected.htm"), appDir + QStringLiteral("/Samples/infected.xml") });
+    QTest::qWait(50);
+    QVERIFY(!second.Session().HtmLoaded);
+    second.show();
+    QTRY_VERIFY(second.Session().HtmLoaded && second.Session().XmlLoaded);
+    QTRY_VERIFY(!second.IsRunning());
+    // Shown again later: nothing is loaded twice.
+    second.hide();
+    const int findings = int(second.Session().Panes.findings.size());
+    second.show();
+    QTest::qWait(50);
+    QVERIFY(!second.IsRunning());
+    QCOMPARE(int(second.Session().Panes.findings.size()), findings);
+}
+
+void TForm1Test::formResizeHalvesTheScriptPane()
+{
+    for (int width : { 1000, 901 }) {
+        form->resize(width, 600);
+        QTRY_COMPARE(form->width(), width);
+        QCOMPARE(pane("RichEdit1")->width(), width / 2 - 5);
+    }
+}
+
+void TForm1Test::fontsFallBackToFamiliesPresent()
+{
+    QCOMPARE(
+        FontFallback::Choose({ "Verdana", "DejaVu Sans" }, { "Arial", "dejavu sans" }), QStringLiteral("dejavu sans"));
+    QCOMPARE(FontFallback::Choose({ "Verdana" }, { "Arial" }), QString());
+    const QFont window = FontFallback::WindowFont();
+    const QFont panes = FontFallback::PaneFont();
+    QCOMPARE(window.pointSize(), 8);
+    QCOMPARE(panes.pointSize(), 8);
+    QVERIFY(QFontInfo(panes).fixedPitch());
+    for (const QFont& f : { window, panes }) {
+        const QString family = QFontInfo(f).family();
+        QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic), qPrintable(family));
+    }
 }
 
 // Opt-in: QORPARSE_LARGE_REPORT=DIR, a folder written by qorparse-gen. Prints
