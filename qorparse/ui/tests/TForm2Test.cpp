@@ -195,6 +195,16 @@ void TForm2Test::createRefusesAnExistingName()
         QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
     }
     QCOMPARE(QDir(templateDir).entryList(QDir::Files).size(), 3);
+
+    // A file that cannot be written: the error in a box, the pane keeps its text.
+    QVERIFY(QDir().mkpath(templateDir + QStringLiteral("blocked.txt/inside")));
+    MessageBoxWatcher watcher;
+    combo->setEditText(QStringLiteral("blocked"));
+    child<QPushButton>("Button4")->click();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(watcher.boxes[0].text.contains(QStringLiteral("blocked.txt")));
+    QCOMPARE(child<QTextEdit>("RichEdit1")->toPlainText(), u("Здравствуйте!\n$Script$\n"));
 }
 
 void TForm2Test::deleteAsksFirst()
