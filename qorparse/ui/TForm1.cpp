@@ -5,6 +5,7 @@
 #include "qorparse/session/RunDriver.h"
 #include "qorparse/ui/ConsultantCommands.h"
 #include "qorparse/ui/FontFallback.h"
+#include "qorparse/ui/ScriptReasonsView.h"
 #include "qorparse/ui/TForm2.h"
 #include "qorparse/ui/TForm4.h"
 #include "qorparse/ui/WindowUserInterface.h"
@@ -87,6 +88,7 @@ TForm1::TForm1(const QString& appDir, const QStringList& files, QWidget* parent)
     BuildStatusBar();
     BuildMainMenu();
     BuildPopupMenus();
+    ScriptReasons = new ScriptReasonsView(RichEdit1, statusBar(), PopupMenu1, this);
     BuildOpenDialog();
 
     auto* central = new QWidget(this);
@@ -702,6 +704,7 @@ void TForm1::RenderPanes()
 {
     const PanesModel& panes = m_session->Panes;
     RichEdit1->setPlainText(panes.script.join(QLatin1Char('\n')));
+    ScriptReasons->SetScript(panes);
     // A whole run's findings are laid out once, in a document of their own,
     // not line by line in the pane.
     auto* doc = new QTextDocument(RichEdit3);

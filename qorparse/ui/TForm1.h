@@ -20,6 +20,7 @@ class QSplitter;
 class QTextCursor;
 class QTextEdit;
 class QThread;
+class ScriptReasonsView;
 class TForm2;
 class TForm3;
 class TForm4;
@@ -138,6 +139,7 @@ private:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    ScriptReasonsView* ScriptReasons = nullptr; // why the line under the caret is there
     QMenu* PopupMenu2 = nullptr;
     QMenu* PopupMenu3 = nullptr;
     QMenu* ManagerBaseMenu = nullptr;
