@@ -1,8 +1,15 @@
-// A stand-in for libFuzzer when building with g++: feeds the target a fixed
-// number of seeded random and mutated inputs so every test build exercises it.
+// A stand-in for libFuzzer when building with g++: replays every input of the
+// corpus folders named on the command line, then feeds the target a fixed
+// number of inputs mutated from them, so every test build exercises it.
+//
+//   target [--iterations N] [CORPUS_DIR_OR_FILE...]
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,12 +23,34 @@ extern "C" __attribute__((weak)) const char* QorFuzzSeed(size_t, size_t*) { retu
 int main(int argc, char** argv)
 {
     long iterations = 10000;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--iterations") == 0)
-            iterations = std::atol(argv[i + 1]);
+    std::vector<std::filesystem::path> corpus;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--iterations") == 0 && i + 1 < argc)
+            iterations = std::atol(argv[++i]);
+        else if (argv[i][0] != '-')
+            corpus.emplace_back(argv[i]);
+    }
     LLVMFuzzerInitialize(&argc, &argv);
     std::mt19937 rng(12345);
     std::vector<std::string> pool;
+    // Every committed input once, in a fixed order, then as seeds.
+    std::vector<std::filesystem::path> files;
+    for (const auto& place : corpus) {
+        if (std::filesystem::is_directory(place)) {
+            for (const auto& entry : std::filesystem::directory_iterator(place))
+                if (entry.is_regular_file())
+                    files.push_back(entry.path());
+        } else {
+            files.push_back(place);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        pool.push_back(std::move(bytes));
+    }
     for (size_t i = 0; i < QorFuzzSeedCount(); ++i) {
         size_t n = 0;
         const char* s = QorFuzzSeed(i, &n);

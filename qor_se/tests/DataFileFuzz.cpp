@@ -1,5 +1,5 @@
-// Fuzz target for the editor's data files: the envelope decoder and both
-// record readers. The first input byte picks the road:
+// Fuzz target for the editor's data files: the envelope decoder, both
+// record readers and both unpackers. The first input byte picks the road:
 //   0: the input is a whole file image (language and catalogue kind),
 //   1: the input is sealed as a deflate stream (checksum made right, so the
 //      inflater sees hostile data),
@@ -8,8 +8,10 @@
 //   3: the input is a decoded body given straight to the record readers,
 //   4: the input is a text to expand with a language whose texts refer to
 //      each other, cycles included.
+#include "qor_se/catalogue/CatalogueSource.h"
 #include "qor_se/catalogue/TVSEData.h"
 #include "qor_se/i18n/DataFile.h"
+#include "qor_se/i18n/LanguageSource.h"
 #include "qor_se/i18n/TTranslate.h"
 
 #include <cstdint>
@@ -26,6 +28,10 @@ void LoadBoth(const QByteArray& image)
     d.LoadCatalogueData(image, QStringLiteral("vse_ru.qor"));
     for (int i = 0; i < d.commands().size() && i < 64; ++i)
         d.BuildCallText(i, true);
+    // The unpackers of qor-script read the same images record by record.
+    QString source, error;
+    CatalogueSource::Unpack(image, source, error);
+    LanguageSource::Unpack(image, source, error);
 }
 
 QByteArray SeedImage(int kind)

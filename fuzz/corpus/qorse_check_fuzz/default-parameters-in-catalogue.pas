@@ -1,0 +1,5 @@
+{ expect: OK }
+begin
+  DeleteService('evilsvc');
+  DeleteService('othersvc', false);
+end.

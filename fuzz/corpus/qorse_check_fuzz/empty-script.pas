@@ -1,0 +1,1 @@
+{ expect: ERROR 2:1 'begin' expected }

@@ -1,0 +1,6 @@
+{ expect: ERROR 4:3 Identifier redeclared: 'Count' }
+var
+  Count: Integer;
+  Count: string;
+begin
+end.

@@ -1,0 +1,4 @@
+{ expect: ERROR 3:18 Illegal character in input file: '?' }
+begin
+  ClearQuarantine?
+end.

@@ -1,0 +1,10 @@
+{ expect: ERROR 9:3 Undeclared identifier: 'Inner' }
+procedure Outer;
+  procedure Inner;
+  begin
+  end;
+begin
+end;
+begin
+  Inner;
+end.

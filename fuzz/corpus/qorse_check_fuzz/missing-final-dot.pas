@@ -1,0 +1,4 @@
+{ expect: ERROR 5:1 '.' expected }
+begin
+  ClearQuarantine;
+end

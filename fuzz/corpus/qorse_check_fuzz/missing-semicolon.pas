@@ -1,0 +1,5 @@
+{ expect: ERROR 4:2 ';' expected }
+begin
+ BC_ImportAll
+ ExecuteSysClean;
+end.

@@ -1,0 +1,8 @@
+{ expect: OK }
+program Cleanup;
+const
+  Target = 'c:\windows\evil.exe';
+begin
+  if FileExists(Target) then
+    QuarantineFile(Target, '');
+end.

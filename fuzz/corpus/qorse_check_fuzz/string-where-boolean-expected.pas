@@ -1,0 +1,4 @@
+{ expect: ERROR 3:17 Incompatible types }
+begin
+  RebootWindows('true');
+end.

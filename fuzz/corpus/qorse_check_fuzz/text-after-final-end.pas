@@ -1,0 +1,5 @@
+{ expect: OK }
+begin
+  ClearQuarantine;
+end.
+Everything after the final end is ignored: ' { (* not even an unterminated string

@@ -1,0 +1,5 @@
+{ expect: ERROR 4:3 Undeclared identifier: 'ClearQuarantin' }
+begin
+  ClearQuarantine;
+  ClearQuarantin;
+end.

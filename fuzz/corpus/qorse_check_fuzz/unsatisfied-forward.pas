@@ -1,0 +1,5 @@
+{ expect: ERROR 2:11 Unsatisfied forward declaration: 'Later' }
+procedure Later; forward;
+begin
+  Later;
+end.

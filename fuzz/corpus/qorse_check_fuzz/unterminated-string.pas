@@ -1,0 +1,4 @@
+{ expect: ERROR 3:18 Unterminated string }
+begin
+  QuarantineFile('c:\x.exe, '');
+end.

@@ -1,0 +1,6 @@
+{ expect: OK }
+program WithUnits;
+uses Classes, SysUtils;
+begin
+  ShowMessage(AScriptName + ' ' + AFileName);
+end.
