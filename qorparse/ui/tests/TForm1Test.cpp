@@ -532,6 +532,14 @@ void TForm1Test::deleteStringAndCopyScript()
     QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("one"));
     QCOMPARE(script->textCursor().selectedText(), QStringLiteral("one"));
+
+    // "Очистить" empties the pane whatever the selection; "Отменить" brings it back.
+    script->setFocus();
+    script->moveCursor(QTextCursor::End);
+    QTest::keyClick(script, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(script->toPlainText(), QString());
+    QTest::keyClick(script, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(script->toPlainText(), QStringLiteral("one"));
 }
 
 void TForm1Test::logToggleTwice()
