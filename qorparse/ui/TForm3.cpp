@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -140,7 +141,19 @@ QPlainTextEdit* TForm3::MakePane(const char* name)
     pal.setColor(QPalette::Text, Qt::black);
     pane->setPalette(pal);
     pane->setContextMenuPolicy(Qt::CustomContextMenu);
+    pane->installEventFilter(this);
     return pane;
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event)
+{
+    // The editor takes Shift+Del as cut; here it is the pane's "О&чистить".
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QMenu* TForm3::MakePaneMenu(QPlainTextEdit* pane, const char* prefix, bool rightPane)

@@ -220,6 +220,15 @@ void TForm3Test::paneMenus()
     QVERIFY(child<QPlainTextEdit>("RichEdit1")->toPlainText().isEmpty());
     child<QAction>("dbre1Undo")->trigger();
     QVERIFY(!child<QPlainTextEdit>("RichEdit1")->toPlainText().isEmpty());
+    // Shift+Del empties the pane rather than cutting the selection.
+    auto* left = child<QPlainTextEdit>("RichEdit1");
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    left->setFocus();
+    left->selectAll();
+    left->moveCursor(QTextCursor::End);
+    QTest::keyClick(left, Qt::Key_Delete, Qt::ShiftModifier);
+    QVERIFY(left->toPlainText().isEmpty());
 }
 
 QTEST_MAIN(TForm3Test)
