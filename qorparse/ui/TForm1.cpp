@@ -297,8 +297,10 @@ void TForm1::BuildStatusBar()
         // Fixed widths, as the panels were laid out; a longer text is cut and
         // shown whole in the tooltip. The Windows panel takes what is left.
         if (i == 5) {
+            // Gives way first when the window is narrow, so no panel lies
+            // over another.
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            panel->setMinimumWidth(Px(kStatusPanels[i].width));
+            panel->setMinimumWidth(Px(kStatusPanels[i].width / 2));
         }
         else {
             panel->setFixedWidth(Px(kStatusPanels[i].width));
