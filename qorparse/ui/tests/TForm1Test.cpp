@@ -400,6 +400,19 @@ void TForm1Test::droppedReportAnalysedAsTheCommandLineDoes()
     }
     QVERIFY(coloured > 0);
 
+    // The consultant works on the rendered findings as on any text.
+    QTextEdit* findingsPane = pane("RichEdit3");
+    QTextCursor c = findingsPane->textCursor();
+    c.movePosition(QTextCursor::Start);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    const QString firstLine = c.selectedText();
+    findingsPane->setTextCursor(c);
+    findingsPane->setFocus();
+    QTest::keyClick(findingsPane, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(findingsPane->toPlainText().startsWith(QStringLiteral(" QuarantineFile('") + firstLine));
+    QTest::keyClick(findingsPane, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(paneLines(findingsPane), fileLines(out + QStringLiteral("findings")));
+
     if (qEnvironmentVariableIsSet("QORPARSE_SCREENSHOT")) {
         form->resize(1100, 700);
         QTest::qWait(100);
