@@ -59,6 +59,7 @@ void ReasonRecorder::clear()
     m_logSeen = 0;
     m_sources.clear();
     m_notedRules.clear();
+    m_again.clear();
     m_notedRecord = -1;
     m_pass.clear();
 }
@@ -71,6 +72,7 @@ void ReasonRecorder::syncCounts(const AnalysisSession& s)
     m_logSeen = s.AnalysisLog.count();
     m_sources.clear();
     m_notedRules.clear();
+    m_again.clear();
     m_notedRecord = -1;
 }
 
@@ -115,6 +117,12 @@ void ReasonRecorder::noteRule(const QString& rule)
 {
     if (Enabled)
         m_notedRules.append(rule);
+}
+
+void ReasonRecorder::again(const StringList& list, const QString& item)
+{
+    if (Enabled)
+        m_again.append({ &list, item });
 }
 
 std::vector<ReasonRecorder::Decision> ReasonRecorder::decisions(const AnalysisSession& s) const
@@ -170,9 +178,34 @@ Reason ReasonRecorder::recordReason(const AnalysisSession& s, int record) const
     return r;
 }
 
+void ReasonRecorder::explain(
+    const StringList& list, const QString& item, const Reason& base, const std::vector<Decision>& made)
+{
+    const QString folded = StringList::foldKey(item);
+    bool named = false;
+    for (const Decision& d : made)
+        named = named || (!d.logLine.isEmpty() && d.logLine.contains(folded));
+    ReasonList found;
+    for (const Decision& d : made) {
+        if (named && !d.logLine.contains(folded))
+            continue;
+        Reason r = base;
+        r.rule = d.rule;
+        r.source = d.source;
+        found.append(r);
+    }
+    if (found.isEmpty()) {
+        // Nothing was logged or noted: the pass's own rule decided.
+        Reason r = base;
+        r.rule = m_pass;
+        found.append(r);
+    }
+    m_book[&list][folded].append(found);
+}
+
 void ReasonRecorder::collect(AnalysisSession& s, int record)
 {
-    bool grown = false;
+    bool grown = !m_again.isEmpty();
     for (size_t i = 0; i < kWatched.size(); ++i) {
         const int count = (s.*kWatched[i]).count();
         if (count < m_seen[i])
@@ -187,30 +220,11 @@ void ReasonRecorder::collect(AnalysisSession& s, int record)
     const std::vector<Decision> made = decisions(s);
     for (size_t i = 0; i < kWatched.size(); ++i) {
         const StringList& list = s.*kWatched[i];
-        for (int at = m_seen[i]; at < list.count(); ++at) {
-            const QString& item = list.at(at);
-            const QString folded = StringList::foldKey(item);
-            bool named = false;
-            for (const Decision& d : made)
-                named = named || (!d.logLine.isEmpty() && d.logLine.contains(folded));
-            ReasonList found;
-            for (const Decision& d : made) {
-                if (named && !d.logLine.contains(folded))
-                    continue;
-                Reason r = base;
-                r.rule = d.rule;
-                r.source = d.source;
-                found.append(r);
-            }
-            if (found.isEmpty()) {
-                // Nothing was logged: the pass's own rule decided.
-                Reason r = base;
-                r.rule = m_pass;
-                found.append(r);
-            }
-            m_book[&list][folded].append(found);
-        }
+        for (int at = m_seen[i]; at < list.count(); ++at)
+            explain(list, list.at(at), base, made);
     }
+    for (const auto& [list, item] : std::as_const(m_again))
+        explain(*list, item, base, made);
     syncCounts(s);
 }
 

@@ -20,8 +20,9 @@ class StringList;
 // its rule by its tag ("[Malware]", "[HashBase]", "[PID Control]" ...), and
 // the matchers note the base line that decided beside it. An item takes the
 // rules of the log lines that name it, or of all the record's log lines when
-// none does. Only list growth is seen: an item a pass leaves out because it
-// is already listed gains no reason, one added again gains another.
+// none does. An item added again gains the later record's reasons; so does
+// one a pass leaves out because it is listed already, where the pass says so
+// (again).
 class ReasonRecorder {
 public:
     // Off, nothing is kept (the benchmark times a run both ways).
@@ -42,6 +43,9 @@ public:
     void noteSource(const AnalysisSession& s, const char* baseFile, int lineIndex);
     // A decision of the record under test that writes no log line.
     void noteRule(const QString& rule);
+    // The record under test decided on an item that is listed already: it
+    // gains this record's reasons too.
+    void again(const StringList& list, const QString& item);
 
     // Direct entry, for what the composer adds itself.
     void add(const StringList& list, const QString& item, const ReasonList& reasons);
@@ -62,6 +66,7 @@ private:
     Reason recordReason(const AnalysisSession& s, int record) const;
     std::vector<Decision> decisions(const AnalysisSession& s) const;
     void syncCounts(const AnalysisSession& s);
+    void explain(const StringList& list, const QString& item, const Reason& base, const std::vector<Decision>& made);
 
     QString m_pass;
     QString m_lastSection;
@@ -69,6 +74,7 @@ private:
     int m_notedRecord = -1;
     QList<QPair<int, QString>> m_sources; // log line index -> base line
     QStringList m_notedRules;
+    QList<QPair<const StringList*, QString>> m_again;
     std::vector<int> m_seen; // per watched list: items already attributed
     int m_logSeen = 0;
     QHash<const StringList*, QHash<QString, ReasonList>> m_book;
