@@ -289,6 +289,20 @@ TEST_F(BaseUpdaterTest, RedirectToAnotherFileIsFollowed)
     EXPECT_EQ(replacedFiles(), QStringList { QStringLiteral("HashBase.txt") });
 }
 
+TEST_F(BaseUpdaterTest, CompressedAnswerIsTakenWhole)
+{
+    QStringList remote = sevenTimes(kDay1);
+    remote[1] = kDay2;
+    setStamps(sevenTimes(kDay1), remote);
+    // Content-Length counts the compressed bytes, not the text.
+    TestHttpServer::Route route(200, qCompress(newBody(QStringLiteral("HashBase.txt")).repeated(50)).mid(4));
+    route.encoding = "deflate";
+    server.setRoute(QStringLiteral("/HashBase.txt"), route);
+    const UpdateRun r = run();
+    EXPECT_EQ(r.outcome, UpdateOutcome::Updated) << r.message.toStdString();
+    EXPECT_EQ(readBytes(base(QStringLiteral("HashBase.txt"))), newBody(QStringLiteral("HashBase.txt")).repeated(50));
+}
+
 TEST_F(BaseUpdaterTest, CancelStopsWithoutWriting)
 {
     QStringList remote = sevenTimes(kDay2);

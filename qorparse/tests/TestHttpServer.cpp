@@ -66,6 +66,8 @@ void TestHttpServer::answer(QTcpSocket* socket, const QString& path)
         head += "Location: " + route.location + "\r\n";
     if (!route.contentType.isEmpty())
         head += "Content-Type: " + route.contentType + "\r\n";
+    if (!route.encoding.isEmpty())
+        head += "Content-Encoding: " + route.encoding + "\r\n";
     head += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\nConnection: close\r\n\r\n";
     const QByteArray body = route.mode == Mode::CutOff ? route.body.left(route.body.size() / 2) : route.body;
     socket->write(head + body);

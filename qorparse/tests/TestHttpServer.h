@@ -31,6 +31,7 @@ public:
         Mode mode;
         QByteArray location; // for Redirect
         QByteArray contentType; // empty: no Content-Type header
+        QByteArray encoding; // Content-Encoding of body, if any
     };
 
     TestHttpServer();
