@@ -6,7 +6,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libqscintilla2-qt6-dev \
 	libxml2-dev libzip-dev libboost-regex-dev zlib1g-dev libgtest-dev \
 	libbenchmark-dev fp-compiler clang-format
 
-.PHONY: deps configure build run gui test sanitize format-check bench clean
+.PHONY: deps configure build run gui editor test sanitize format-check bench clean
 
 deps:
 	@if dpkg -s $(PACKAGES) >/dev/null 2>&1; then echo "dependencies present"; else \
@@ -31,6 +31,12 @@ gui: deps
 	cmake --build $(BUILD) --target qorparse -j $(JOBS)
 	$(BUILD)/qorparse/ui/qorparse $(BUILD)/qorparse/data/Samples/infected.xml $(BUILD)/qorparse/data/Samples/infected.htm
 
+# The script editor's window on the bundled example script; only the program
+# and its data folder are built.
+editor: configure
+	cmake --build $(BUILD) --target qor_se -j $(JOBS)
+	$(BUILD)/qor_se/ui/qor_se qor_se/data/examples/cleanup-example.qor
+
 # Tests write many small temporary files; a memory-backed folder keeps the
 # file system's flush-on-rename out of the timings.
 TEST_TMP := $(shell [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)
@@ -43,10 +49,11 @@ test: build
 	$(MAKE) format-check
 
 # AddressSanitizer and UBSan over the engines, the command lines, their tests
-# and the fuzz targets; the windows and the benchmarks stay out to keep CI short.
+# and the fuzz targets; the windows and the benchmarks stay out, and -O1 with
+# line tables only, to keep CI short.
 ASAN_BUILD ?= $(BUILD)-asan
 sanitize: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SANITIZE=ON \
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQOR_SANITIZE=ON \
 	  -DQOR_BUILD_GUI=OFF -DQOR_BUILD_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && TMPDIR=$(TEST_TMP) QT_QPA_PLATFORM=offscreen \

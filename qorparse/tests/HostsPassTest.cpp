@@ -104,16 +104,20 @@ TEST(HostsPass, ConsultantFileReplacesTheBuiltInDomains)
     EXPECT_EQ(s->RepairCommands.count(), 1);
 }
 
-TEST(HostsPass, BuiltInAndShippedDomainsAgreeAndHaveTheirForm)
+TEST(HostsPass, EveryBuiltInDomainIsProtectedAndTheShippedFileAgrees)
 {
     const QStringList builtIn = defaultHostsProtectedDomains();
-    ASSERT_EQ(builtIn.size(), 22);
-    int anyTopLevel = 0;
+    ASSERT_FALSE(builtIn.isEmpty());
+    TestApp app;
     for (const QString& d : builtIn) {
         EXPECT_EQ(d, d.trimmed().toLower());
-        anyTopLevel += d.endsWith(QLatin1Char('.')) ? 1 : 0;
+        // A name ending in a dot stands for that name under any top-level domain.
+        const QString host = d.endsWith(QLatin1Char('.')) ? d + QStringLiteral("ua") : d;
+        auto s = app.session();
+        loadReport(*s, reportXml(hostsSection({QStringLiteral("127.0.0.1 localhost"), QStringLiteral("1.2.3.4 ") + host})));
+        SearchHosts(*s);
+        EXPECT_EQ(repairCount(*s), 1) << host.toStdString();
     }
-    EXPECT_EQ(anyTopLevel, 12);
     QStringList unique = builtIn;
     EXPECT_EQ(unique.removeDuplicates(), 0);
 
