@@ -35,6 +35,22 @@ QString notTextReason(const QNetworkReply& reply, const QByteArray& body)
     return QString();
 }
 
+QString networkErrorText(const QNetworkReply& reply)
+{
+    switch (reply.error()) {
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("сервер оборвал передачу файла");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("сервер не найден");
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("сервер отказал в соединении");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("защищённое соединение не установлено (") + reply.errorString() + QLatin1Char(')');
+    default:
+        return reply.errorString();
+    }
+}
+
 // The body as the lines a base file holds, in the encoding it came in.
 bool writeBaseFile(const QString& path, const QByteArray& body, QString* error)
 {
@@ -189,7 +205,7 @@ void BaseUpdater::fetch(const QString& fileName, std::function<void(const QByteA
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            done({}, where + reply->errorString());
+            done({}, where + networkErrorText(*reply));
             return;
         }
         const QByteArray body = reply->readAll();

@@ -220,7 +220,7 @@ TEST_F(BaseUpdaterTest, FailureMidWayKeepsEarlierFilesAndTheOldList)
     const Case cases[] = {
         { "server error", Route { 500, "oops" }, "500" },
         { "not found", Route { 404, "gone" }, "404" },
-        { "body cut off half-way", Route { 200, full + QByteArray(4000, 'x'), Mode::CutOff }, "" },
+        { "body cut off half-way", Route { 200, full + QByteArray(4000, 'x'), Mode::CutOff }, "оборвал" },
         { "no answer at all", Route { 200, full, Mode::Silent }, "не ответил" },
         { "binary body", Route { 200, QByteArray("MZ\0\0\x90", 5) }, "не текст" },
         { "not a text type", Route { 200, full, Mode::Body, {}, "image/png" }, "не текст" },
