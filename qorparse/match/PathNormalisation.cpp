@@ -31,8 +31,10 @@ QString CorrectFileName(const AnalysisSession& s, const QString& path)
     replaceLower(QLatin1String("\\systemroot\\"), s.WinDir);
     replaceLower(QLatin1String("@quot;"), QString());
     replaceLower(QLatin1String("%fystemroot%\\"), s.WinDir);
-    if (result.contains(QLatin1Char('\'')))
-        result.replace(QLatin1String("'"), QLatin1String("' + Chr(39) + '"));
+    // A quote or a line break would end the script's string literal.
+    for (const char c : {'\'', '\r', '\n'})
+        if (result.contains(QLatin1Char(c)))
+            result.replace(QLatin1Char(c), QStringLiteral("' + Chr(%1) + '").arg(int(c)));
     return result;
 }
 

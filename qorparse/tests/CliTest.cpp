@@ -189,3 +189,15 @@ TEST(QorparseCli, AFileWithAnUnknownExtensionIsNamedOnStderr)
     EXPECT_TRUE(r.err.startsWith(("qorparse-cli: " + app.path() + "REPORT.XML: not a report").toUtf8()))
         << r.err.constData();
 }
+
+// A line break in a report's path or service name must stay inside the
+// script's string, or the script does not compile.
+TEST(QorparseCli, LineBreaksInReportTextStayInsideTheScriptStrings)
+{
+    const auto r = runCli({QStringLiteral(QOR_TEST_DATA_DIR "/line-breaks-in-service-name-and-path.xml")}, shippedData());
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("StopService('two' + Chr(13) + '' + Chr(10) + 'lines');")) << r.out.constData();
+    EXPECT_TRUE(r.out.contains("'C:\\WINDOWS\\Temp\\feed' + Chr(10) + 'only.exe'")) << r.out.constData();
+    for (const QByteArray& line : r.out.split('\n'))
+        EXPECT_EQ(line.count('\'') % 2, 0) << line.constData();
+}
