@@ -130,6 +130,15 @@ bool LanguageSource::Unpack(const QByteArray& image, QString& source, QString& e
         error = QStringLiteral("not a language file, or damaged");
         return false;
     }
+    // The checks the editor makes before it reads a language file.
+    if (header.signature != "QOR") {
+        error = QStringLiteral("not a language file: wrong signature");
+        return false;
+    }
+    if (DataFile::IsVersionTooNew(header.minVersion)) {
+        error = QStringLiteral("the file needs a newer editor (version %1)").arg(header.minVersion);
+        return false;
+    }
     QList<TQORTranslate> entries;
     const bool complete = TTranslate::ReadLanguageRecords(decoded.mid(DataFile::kHeaderSize), header.recordCount, entries);
     source = Format(entries);

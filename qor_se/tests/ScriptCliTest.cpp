@@ -232,6 +232,18 @@ TEST(ScriptCli, UnpackCatalogueRefusesWhatTheEditorRefuses)
         // What was read before the fault is printed; nothing after it.
         EXPECT_EQ(r.out.contains("xyz"), QByteArray(c.what).startsWith("a body shorter")) << c.what;
     }
+    // A language file is held to the same checks.
+    DataFile::EncodeOptions lang;
+    lang.signature = "QOX";
+    const CliRun wrongLang = Cli({"unpack", "lang", writeFile(dir, "l.qor", DataFile::EncodeDataFile({}, DataFile::kKindLanguage, lang))});
+    EXPECT_EQ(wrongLang.rc, 2);
+    EXPECT_TRUE(wrongLang.err.contains("wrong signature")) << wrongLang.err.toStdString();
+    lang.signature = "QOR";
+    lang.minVersion = 9.5;
+    const CliRun newerLang = Cli({"unpack", "lang", writeFile(dir, "l.qor", DataFile::EncodeDataFile({}, DataFile::kKindLanguage, lang))});
+    EXPECT_EQ(newerLang.rc, 2);
+    EXPECT_TRUE(newerLang.err.contains("needs a newer editor")) << newerLang.err.toStdString();
+
     const CliRun good = Cli({ "unpack", "catalogue", writeFile(dir, "c.qor", image(body, 3)) });
     EXPECT_EQ(good.rc, 0) << good.err.toStdString();
     EXPECT_TRUE(good.out.indexOf("abc") < good.out.indexOf("xyz")) << good.out.toStdString();
