@@ -4,6 +4,7 @@
 // kept as QOR wrote it, which is what consultants have always seen.
 #include "qorparse/match/PathNormalisation.h"
 
+#include "qorparse/match/ScriptStringText.h"
 #include "qorparse/session/AnalysisSession.h"
 
 QString CorrectFileName(const AnalysisSession& s, const QString& path)
@@ -31,11 +32,7 @@ QString CorrectFileName(const AnalysisSession& s, const QString& path)
     replaceLower(QLatin1String("\\systemroot\\"), s.WinDir);
     replaceLower(QLatin1String("@quot;"), QString());
     replaceLower(QLatin1String("%fystemroot%\\"), s.WinDir);
-    // A quote or a line break would end the script's string literal.
-    for (const char c : {'\'', '\r', '\n'})
-        if (result.contains(QLatin1Char(c)))
-            result.replace(QLatin1Char(c), QStringLiteral("' + Chr(%1) + '").arg(int(c)));
-    return result;
+    return scriptStringText(result);
 }
 
 QStringList splitDelimited(const QString& text, const QString& separators)

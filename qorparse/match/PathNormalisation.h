@@ -6,7 +6,7 @@
 class AnalysisSession;
 
 // Rewrites a report path into a plain path under the report's Windows folder
-// and escapes apostrophes for the script language.
+// and writes it as script string text (scriptStringText).
 QString CorrectFileName(const AnalysisSession& s, const QString& path);
 
 // The folder of file one level below the first component equal to folder's

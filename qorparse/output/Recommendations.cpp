@@ -37,8 +37,8 @@ void ActualDtBase(AnalysisSession& s)
         s.Recommendations.add(QStringLiteral("Дата обновления баз: ") + s.BaseDate
             + QStringLiteral("\nДата сканирования: ") + s.ScanDate);
         s.AnalysisLog.add(QStringLiteral("[Error] ActualDtBase: ") + e.reason());
-        if (!s.PrivateBuild)
-            s.BasesFresh = false;
+        // Nothing says the bases are old, so the script does not start with
+        // an update; the advice line shows both texts to the consultant.
         return;
     }
     if (s.PrivateBuild)

@@ -41,11 +41,6 @@ const QString kEventlogRepair = QStringLiteral(
 const QString kUnknownNationalName =
     QStringLiteral("Не определено или возможно имя файла содержит национальные символы");
 
-QString scriptText(QString text)
-{
-    return text.replace(QLatin1Char('\''), QStringLiteral("' + Chr(39) + '"));
-}
-
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
 {
     for (const char* n : needles)
@@ -89,8 +84,8 @@ struct Entry {
     // must not end the string literal.
     void buildValueRef()
     {
-        valueRef = QStringLiteral("'") + scriptText(keyRoot) + QStringLiteral("','") + scriptText(keyPath)
-            + QStringLiteral("','") + scriptText(valueName) + QStringLiteral("'");
+        valueRef = QStringLiteral("'") + scriptStringText(keyRoot) + QStringLiteral("','") + scriptStringText(keyPath)
+            + QStringLiteral("','") + scriptStringText(valueName) + QStringLiteral("'");
     }
 
     QString keyText() const

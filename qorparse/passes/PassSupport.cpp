@@ -10,19 +10,6 @@ bool enterSection(AnalysisSession& s, const QString& name)
     return !s.CurrentSectionNode.isNull();
 }
 
-QString scriptStringText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\'') || c.unicode() < 0x20)
-            out += QStringLiteral("' + Chr(") + QString::number(c.unicode()) + QStringLiteral(") + '");
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString hashFindingTag(const AnalysisSession& s, const QString& md5)
 {
     if (md5.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qorparse/match/HashHeuristics.h"
+#include "qorparse/match/ScriptStringText.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <QString>
@@ -10,12 +11,6 @@
 // Points the pass state at the root's child of that name; false when the
 // report has no such section (the pass then has nothing to read).
 bool enterSection(AnalysisSession& s, const QString& name);
-
-// A report text made safe inside a quoted script string: an apostrophe and
-// every control character are spelled as Chr(n) joined to the literal, so a
-// CLSID, key or job name from the report can never end the string early or
-// split the line.
-QString scriptStringText(const QString& text);
 
 // The log tag of the MD5 base that names md5: "[HashBase] " for the hash
 // base, "[Common MD5] " for files flagged earlier in this run, empty for

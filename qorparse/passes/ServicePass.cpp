@@ -138,10 +138,8 @@ void removalListTest(AnalysisSession& s, const ServiceRecord& r)
 void testService(AnalysisSession& s, const XmlNode& record)
 {
     ServiceRecord r{record, record.equals("NationalName", QStringLiteral("Y")),
-                    s.LegalServiceBase.contains(s.ServiceName), s.CurrentFile.toLower(), s.ServiceName};
-    // A quote or a line break would end the script's string literal.
-    for (const char c : {'\'', '\r', '\n'})
-        r.scriptName.replace(QLatin1Char(c), QStringLiteral("' + Chr(%1) + '").arg(int(c)));
+                    s.LegalServiceBase.contains(s.ServiceName), s.CurrentFile.toLower(),
+                    scriptStringText(s.ServiceName)};
 
     const bool byMalware = malwareTest(s, r);
     const bool byBlackList = blackServiceTest(s, r);

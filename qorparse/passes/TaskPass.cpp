@@ -41,12 +41,7 @@ QString taskFileOf(const AnalysisSession& s, const XmlNode& task)
         job.remove(0, 1);
     if (job.isEmpty())
         return QString();
-    // CorrectFileName escapes apostrophes; control characters are escaped here.
-    QString file = CorrectFileName(s, folder + job);
-    QString out;
-    for (const QChar c : file)
-        out += c.unicode() < 0x20 ? scriptStringText(QString(c)) : QString(c);
-    return out;
+    return CorrectFileName(s, folder + job);
 }
 
 void scheduleTaskFile(AnalysisSession& s, const QString& taskFile, bool once)

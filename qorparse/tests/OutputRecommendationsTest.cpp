@@ -70,13 +70,14 @@ TEST_F(AdviceFixture, BaseFreshnessFollowsTheWholeDaysBetweenBaseAndScan)
     }
 }
 
-TEST_F(AdviceFixture, UnreadableDatesShowBothTextsAndAskForABaseUpdate)
+TEST_F(AdviceFixture, UnreadableDatesShowBothTextsAndLeaveTheBasesFresh)
 {
     const struct {
         const char* base;
         const char* scan;
     } cases[] = {
         { "2014-12-01", "11.12.2014" },
+        { "00.00.0000", "11.12.2014" },
         { "01.12.2014", "" },
         { "31.02.2014", "11.12.2014" },
         { "01.12.2014", "11.12.2014 25:00" },
@@ -88,7 +89,7 @@ TEST_F(AdviceFixture, UnreadableDatesShowBothTextsAndAskForABaseUpdate)
         s->BaseDate = QString::fromUtf8(c.base);
         s->ScanDate = QString::fromUtf8(c.scan);
         ActualDtBase(*s);
-        EXPECT_FALSE(s->BasesFresh);
+        EXPECT_TRUE(s->BasesFresh);
         EXPECT_EQ(s->Recommendations.lines(),
             QStringList { QStringLiteral("Дата обновления баз: ") + c.base + "\nДата сканирования: " + c.scan });
         ASSERT_EQ(s->AnalysisLog.count(), 1);

@@ -385,14 +385,14 @@ TEST_F(ComposerFixture, AnIncompleteAnalysisIsNeverShownAsClean)
     EXPECT_EQ(s->Panes.findings[0].text, OutputTexts::incompleteAnalysisWarning({ "SearchDLL: boom" }));
 }
 
-TEST_F(ComposerFixture, UnreadableDatesNeverStopTheComposerAndAskForABaseUpdate)
+TEST_F(ComposerFixture, UnreadableDatesNeverStopTheComposerNorAskForABaseUpdate)
 {
-    s->BaseDate = QStringLiteral("2012-03-14");
+    s->BaseDate = QStringLiteral("00.00.0000");
     s->FlaggedFiles.add("c:\\x.exe");
     OutResult(*s);
     ASSERT_GE(s->Panes.script.size(), 2);
-    EXPECT_EQ(s->Panes.script[1], "ExecuteAVUpdate;");
-    EXPECT_TRUE(s->Recommendations.contains("Дата обновления баз: 2012-03-14\nДата сканирования: 15.03.2012 10:20:30"));
+    EXPECT_FALSE(s->Panes.script.contains("ExecuteAVUpdate;"));
+    EXPECT_TRUE(s->Recommendations.contains("Дата обновления баз: 00.00.0000\nДата сканирования: 15.03.2012 10:20:30"));
     EXPECT_TRUE(s->Panes.log.last().startsWith("[Error] ActualDtBase: "));
 }
 
