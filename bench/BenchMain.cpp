@@ -29,7 +29,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,35 +43,42 @@
 #ifndef QOR_BENCH_CLI
 #define QOR_BENCH_CLI ""
 #endif
+#ifndef QOR_BENCH_FLOOR
+#define QOR_BENCH_FLOOR ""
+#endif
 #ifndef QOR_BENCH_DATA_DIR
 #define QOR_BENCH_DATA_DIR "bench-data"
 #endif
 
 namespace {
 
-const char* kUsage =
-    "usage: qorparse-bench [OPTIONS]\n"
-    "  --data DIR        where the data set is made or reused (default: beside the program)\n"
-    "  --regen           make the data set again even when it is up to date\n"
-    "  --runs N          runs per phase (5)\n"
-    "  --cli PATH        the qorparse-cli binary to time end to end (the one built beside)\n"
-    "  --no-cli          do not time the binary\n"
-    "  --oracle-records N  records timed with the literal matchers (500)\n"
-    "  --seed N --records N --malware N --regex N --hashes N --sysfiles N --ignore N --cmdline N\n"
-    "                    the data set (defaults: the target size)\n";
+const char* kUsage = "usage: qorparse-bench [OPTIONS]\n"
+                     "  --data DIR        where the data set is made or reused (default: beside the program)\n"
+                     "  --regen           make the data set again even when it is up to date\n"
+                     "  --runs N          runs per phase (5)\n"
+                     "  --cli PATH        the qorparse-cli binary to time end to end (the one built beside)\n"
+                     "  --no-cli          do not time the binary\n"
+                     "  --floor PATH      the floor program timed beside qorparse-cli (the one built beside)\n"
+                     "  --no-scaling      do not time the scaling rows (they make three more data sets)\n"
+                     "  --oracle-records N  records timed with the literal matchers (500)\n"
+                     "  --seed N --records N --malware N --regex N --hashes N --sysfiles N --ignore N --cmdline N\n"
+                     "                    the data set (defaults: the target size)\n";
 
 constexpr double kWholeRunTarget = 1.5; // seconds, median
 
 class QuietUi : public UserInterface {
 public:
-    void messageBox(const QString&, const QString&, MessageIcon) override {}
+    void messageBox(const QString&, const QString&, MessageIcon) override { }
 };
 
-double seconds(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e9; }
+double seconds(const QElapsedTimer& t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 double cpuNow(int who)
 {
-    rusage u{};
+    rusage u {};
     getrusage(who, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
@@ -82,7 +92,10 @@ struct Timing {
 
 class Stopwatch {
 public:
-    explicit Stopwatch(Timing& into, int who = RUSAGE_SELF) : m_into(into), m_who(who), m_cpu(cpuNow(who))
+    explicit Stopwatch(Timing& into, int who = RUSAGE_SELF)
+        : m_into(into)
+        , m_who(who)
+        , m_cpu(cpuNow(who))
     {
         m_wall.start();
     }
@@ -140,7 +153,7 @@ QList<Planted> readPlanted(const QString& dir)
     for (const QString& l : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         const QStringList parts = l.split(QLatin1Char('\t'));
         if (parts.size() == 3)
-            out.append({parts[0], parts[1], parts[2]});
+            out.append({ parts[0], parts[1], parts[2] });
     }
     return out;
 }
@@ -185,7 +198,8 @@ void timePasses(AnalysisSession& s, std::map<int, std::vector<double>>& cpuByPas
         const double c = cpuNow(RUSAGE_SELF);
         try {
             passes[i].run(s);
-        } catch (...) {
+        }
+        catch (...) {
             // The driver's own run already reported it.
         }
         cpuByPass[int(i)].push_back(cpuNow(RUSAGE_SELF) - c);
@@ -209,25 +223,212 @@ bool hyperfine(const QString& cli, const QStringList& cliArgs, int runs, const Q
     const QString json = tmp + QStringLiteral("/hyperfine.json");
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(exe, {QStringLiteral("--runs"), QString::number(runs), QStringLiteral("--warmup"), QStringLiteral("1"),
-                  QStringLiteral("--style"), QStringLiteral("none"), QStringLiteral("-N"), QStringLiteral("--export-json"),
-                  json, command});
+    p.start(exe,
+        { QStringLiteral("--runs"), QString::number(runs), QStringLiteral("--warmup"), QStringLiteral("1"),
+            QStringLiteral("--style"), QStringLiteral("none"), QStringLiteral("-N"), QStringLiteral("--export-json"),
+            json, command });
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return false;
     QFile f(json);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QJsonObject r = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("results")).toArray().at(0).toObject();
-    line("qorparse-cli (hyperfine)", QStringLiteral("%1 s  (mean %2 ± %3, min %4, max %5, %6 runs)")
-                                         .arg(r.value(QStringLiteral("median")).toDouble(), 0, 'f', 3)
-                                         .arg(r.value(QStringLiteral("mean")).toDouble(), 0, 'f', 3)
-                                         .arg(r.value(QStringLiteral("stddev")).toDouble(), 0, 'f', 3)
-                                         .arg(r.value(QStringLiteral("min")).toDouble(), 0, 'f', 3)
-                                         .arg(r.value(QStringLiteral("max")).toDouble(), 0, 'f', 3)
-                                         .arg(r.value(QStringLiteral("times")).toArray().size()));
+    const QJsonObject r
+        = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("results")).toArray().at(0).toObject();
+    line("qorparse-cli (hyperfine)",
+        QStringLiteral("%1 s  (mean %2 ± %3, min %4, max %5, %6 runs)")
+            .arg(r.value(QStringLiteral("median")).toDouble(), 0, 'f', 3)
+            .arg(r.value(QStringLiteral("mean")).toDouble(), 0, 'f', 3)
+            .arg(r.value(QStringLiteral("stddev")).toDouble(), 0, 'f', 3)
+            .arg(r.value(QStringLiteral("min")).toDouble(), 0, 'f', 3)
+            .arg(r.value(QStringLiteral("max")).toDouble(), 0, 'f', 3)
+            .arg(r.value(QStringLiteral("times")).toArray().size()));
     return true;
 }
 
+// One whole process: wall clock, CPU (user + system) and peak resident size,
+// read from the child's own resource usage so nothing else is counted.
+struct ProcessRun {
+    bool ok = false;
+    double wall = 0, cpu = 0;
+    long peakKb = 0;
+};
+
+ProcessRun runProcess(const QString& program, const QStringList& args)
+{
+    ProcessRun out;
+    std::vector<QByteArray> bytes { QFile::encodeName(program) };
+    for (const QString& a : args)
+        bytes.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return out;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage u {};
+    if (wait4(pid, &status, 0, &u) != pid)
+        return out;
+    out.wall = seconds(t);
+    out.cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    out.peakKb = u.ru_maxrss;
+    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return out;
+}
+
+// qorparse-cli and the floor program, alternately on the same data, so a
+// neighbour on the machine slows both alike.
+void sideBySide(const QString& cli, const QStringList& cliArgs, const QString& floorProgram, const QString& report,
+    const QString& dataDir, int runs)
+{
+    printf("\nwhole process beside the floor (median of %d runs each, alternating):\n", runs);
+    if (!QFileInfo(floorProgram).isExecutable()) {
+        line("floor program", QStringLiteral("not timed: no binary at ") + floorProgram);
+        return;
+    }
+    std::vector<double> cliWall, cliCpu, floorWall, floorCpu;
+    long cliPeak = 0, floorPeak = 0;
+    const QStringList floorArgs { report, dataDir + QStringLiteral("/Base"), QStringLiteral("walk") };
+    for (int r = 0; r < runs; ++r) {
+        const ProcessRun c = runProcess(cli, cliArgs);
+        const ProcessRun f = runProcess(floorProgram, floorArgs);
+        if (!c.ok || !f.ok) {
+            fprintf(stderr, "qorparse-bench: %s failed\n", c.ok ? "the floor program" : "qorparse-cli");
+            return;
+        }
+        cliWall.push_back(c.wall);
+        cliCpu.push_back(c.cpu);
+        floorWall.push_back(f.wall);
+        floorCpu.push_back(f.cpu);
+        cliPeak = std::max(cliPeak, c.peakKb);
+        floorPeak = std::max(floorPeak, f.peakKb);
+    }
+    const auto row = [](double wall, double cpu, long peakKb) {
+        return QStringLiteral("%1 s  CPU %2 s  peak %3 MB")
+            .arg(wall, 0, 'f', 3)
+            .arg(cpu, 0, 'f', 3)
+            .arg(double(peakKb) / 1024, 0, 'f', 1);
+    };
+    line("qorparse-cli", row(median(cliWall), median(cliCpu), cliPeak));
+    line("floor", row(median(floorWall), median(floorCpu), floorPeak));
+    const double wallRatio = median(cliWall) / median(floorWall);
+    const double cpuRatio = median(cliCpu) / median(floorCpu);
+    const double peakRatio = double(cliPeak) / double(std::max(1L, floorPeak));
+    line("ratio (target <= 1.5)",
+        QStringLiteral("wall %1x  CPU %2x  peak memory %3x: %4")
+            .arg(wallRatio, 0, 'f', 2)
+            .arg(cpuRatio, 0, 'f', 2)
+            .arg(peakRatio, 0, 'f', 2)
+            .arg(wallRatio <= 1.5 && peakRatio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
+}
+
+// The data set for these options under root, made when missing or stale.
+QString ensureDataSet(const QString& dir, const DataSetOptions& o)
+{
+    if (DataSetGenerator::isUpToDate(dir, o))
+        return dir;
+    QElapsedTimer t;
+    t.start();
+    DataSetGenerator gen(o);
+    QString error;
+    if (!gen.writeTo(dir, &error)) {
+        fprintf(stderr, "qorparse-bench: %s\n", qPrintable(error));
+        return QString();
+    }
+    printf("  made %s in %.2f s\n", qPrintable(QFileInfo(dir).fileName()), seconds(t));
+    fflush(stdout);
+    return dir;
+}
+
+// CPU seconds, median over runs, of the analysis (Button1Click) and of
+// preparing the bases for matching, on the data set in dir.
+struct ScaleFigures {
+    double analysis = 0, index = 0;
+};
+
+ScaleFigures timeScale(const QString& dir, int runs, UserInterface* ui)
+{
+    std::vector<double> analysis, index;
+    for (int r = 0; r < runs; ++r) {
+        {
+            AnalysisSession s(dir, ui);
+            loadRecommendationsIni(s);
+            loadBaseFiles(s);
+            const double c = cpuNow(RUSAGE_SELF);
+            MatchIndex built(s);
+            index.push_back(cpuNow(RUSAGE_SELF) - c);
+        }
+        AnalysisSession s(dir, ui);
+        s.FormCreate();
+        ReadFile(s, dir + QStringLiteral("/report.xml"), 0);
+        const double c = cpuNow(RUSAGE_SELF);
+        Button1Click(s);
+        analysis.push_back(cpuNow(RUSAGE_SELF) - c);
+    }
+    return { median(analysis), median(index) };
+}
+
+// The growth rows: each pair differs in one dimension only, and the ratio of
+// their CPU times says whether a term grows faster than the work.
+void scalingRows(const QString& mainDir, const DataSetOptions& base, int runs, UserInterface* ui)
+{
+    printf("\nscaling (CPU s, median of %d runs):\n", runs);
+    const QString root = QFileInfo(mainDir).absolutePath();
+    const auto dirOf = [&](const DataSetOptions& o) {
+        if (o.describe() == base.describe())
+            return mainDir;
+        return root + QStringLiteral("/scale-s%1-r%2-m%3-x%4").arg(o.seed).arg(o.records).arg(o.malware).arg(o.regex);
+    };
+    const auto verdict = [](double ratio, double limit) {
+        return QStringLiteral("%1x (target <= %2x): %3")
+            .arg(ratio, 0, 'f', 2)
+            .arg(limit, 0, 'f', 1)
+            .arg(ratio <= limit ? QStringLiteral("met") : QStringLiteral("MISSED"));
+    };
+    const auto figures = [&](const DataSetOptions& o) {
+        const QString dir = ensureDataSet(dirOf(o), o);
+        return dir.isEmpty() ? ScaleFigures {} : timeScale(dir, runs, ui);
+    };
+
+    DataSetOptions regex2k = base, regex8k = base;
+    regex2k.regex = 2000;
+    regex8k.regex = 8000;
+    const ScaleFigures r2 = figures(regex2k), r8 = figures(regex8k);
+    line("analysis, 2,000 -> 8,000 regexps",
+        QStringLiteral("%1 -> %2 s, ").arg(r2.analysis, 0, 'f', 3).arg(r8.analysis, 0, 'f', 3)
+            + verdict(r8.analysis / r2.analysis, 1.3));
+
+    DataSetOptions small = base;
+    small.records = std::max(1, base.records / 16);
+    const ScaleFigures x1 = figures(small);
+    line("analysis, 1x -> 16x records",
+        QStringLiteral("%1 -> %2 s, ").arg(x1.analysis, 0, 'f', 3).arg(r2.analysis, 0, 'f', 3)
+            + verdict(r2.analysis / x1.analysis, 17));
+
+    DataSetOptions big = base;
+    big.malware = 200000;
+    big.regex = 8000;
+    DataSetOptions fifty = base;
+    fifty.malware = 50000;
+    fifty.regex = 2000;
+    const ScaleFigures m50 = fifty.describe() == regex2k.describe() ? r2 : figures(fifty);
+    const ScaleFigures m200 = figures(big);
+    line("index build, 50k -> 200k Malware lines",
+        QStringLiteral("%1 -> %2 s, ").arg(m50.index, 0, 'f', 3).arg(m200.index, 0, 'f', 3)
+            + verdict(m200.index / m50.index, 4.5));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,7 +440,8 @@ int main(int argc, char** argv)
     DataSetOptions o;
     QString dataDir;
     QString cli = QStringLiteral(QOR_BENCH_CLI);
-    bool regen = false, timeCli = true;
+    QString floorProgram = QStringLiteral(QOR_BENCH_FLOOR);
+    bool regen = false, timeCli = true, scaling = true;
     int runs = 5, oracleRecords = 500;
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args.at(i);
@@ -255,6 +457,10 @@ int main(int argc, char** argv)
             timeCli = false;
             continue;
         }
+        if (a == QLatin1String("--no-scaling")) {
+            scaling = false;
+            continue;
+        }
         if (i + 1 >= args.size()) {
             fprintf(stderr, "qorparse-bench: %s needs a value\n%s", qPrintable(a), kUsage);
             return 2;
@@ -266,10 +472,16 @@ int main(int argc, char** argv)
         if (a == QLatin1String("--data")) {
             dataDir = v;
             ok = true;
-        } else if (a == QLatin1String("--cli")) {
+        }
+        else if (a == QLatin1String("--cli")) {
             cli = v;
             ok = true;
-        } else if (a == QLatin1String("--runs"))
+        }
+        else if (a == QLatin1String("--floor")) {
+            floorProgram = v;
+            ok = true;
+        }
+        else if (a == QLatin1String("--runs"))
             runs = std::max(1, n);
         else if (a == QLatin1String("--oracle-records"))
             oracleRecords = n;
@@ -300,24 +512,25 @@ int main(int argc, char** argv)
     }
     o.regex = std::min(o.regex, o.malware);
     if (dataDir.isEmpty())
-        dataDir = QStringLiteral(QOR_BENCH_DATA_DIR) + QStringLiteral("/seed%1-r%2-m%3-h%4")
-                      .arg(o.seed).arg(o.records).arg(o.malware).arg(o.hashes);
+        dataDir = QStringLiteral(QOR_BENCH_DATA_DIR)
+            + QStringLiteral("/seed%1-r%2-m%3-h%4").arg(o.seed).arg(o.records).arg(o.malware).arg(o.hashes);
     dataDir = QDir(dataDir).absolutePath();
     const QString report = dataDir + QStringLiteral("/report.xml");
 
     printf("qorparse-bench: %d cores, build %s\n", QThread::idealThreadCount(),
 #ifdef QOR_BENCH_BUILD_TYPE
-           QOR_BENCH_BUILD_TYPE
+        QOR_BENCH_BUILD_TYPE
 #else
-           "?"
+        "?"
 #endif
     );
     printf("data set: %s\n", qPrintable(dataDir));
     printf("  records %d, Malware %d (regexp# %d), HashBase %d, SystemFile %d, IgnoreFiles %d, CmdLineBase %d\n",
-           o.records, o.malware, o.regex, o.hashes, o.sysfiles, o.ignore, o.cmdline);
+        o.records, o.malware, o.regex, o.hashes, o.sysfiles, o.ignore, o.cmdline);
     if (!regen && DataSetGenerator::isUpToDate(dataDir, o)) {
         printf("  reused\n");
-    } else {
+    }
+    else {
         QElapsedTimer t;
         t.start();
         DataSetGenerator gen(o);
@@ -327,7 +540,7 @@ int main(int argc, char** argv)
             return 1;
         }
         printf("  generated in %.2f s (%d records, %d planted)\n", seconds(t), gen.recordCount(),
-               int(gen.planted().size()));
+            int(gen.planted().size()));
     }
     printf("  report.xml %.1f MB\n", double(QFileInfo(report).size()) / 1e6);
     fflush(stdout);
@@ -382,9 +595,10 @@ int main(int argc, char** argv)
             const double m = median(v);
             if (m < 0.0005)
                 continue;
-            passes += QStringLiteral("%1 %2, ")
-                          .arg(i < int(order.size()) ? QLatin1String(order[size_t(i)].name) : QLatin1String("OutResult"))
-                          .arg(m, 0, 'f', 3);
+            passes
+                += QStringLiteral("%1 %2, ")
+                       .arg(i < int(order.size()) ? QLatin1String(order[size_t(i)].name) : QLatin1String("OutResult"))
+                       .arg(m, 0, 'f', 3);
         }
         passes.chop(2);
         line("  CPU s by pass (0.000 left out)", passes);
@@ -436,7 +650,8 @@ int main(int argc, char** argv)
     if (timeCli) {
         if (!QFileInfo(cli).isExecutable()) {
             line("qorparse-cli end to end", QStringLiteral("not timed: no binary at ") + cli);
-        } else {
+        }
+        else {
             for (int r = 0; r < runs; ++r) {
                 QProcess p;
                 p.setStandardOutputFile(QProcess::nullDevice());
@@ -452,6 +667,7 @@ int main(int argc, char** argv)
             }
             line("qorparse-cli end to end", figure(binary));
             hyperfine(cli, cliArgs, runs, tmp.path());
+            sideBySide(cli, cliArgs, floorProgram, report, dataDir, std::max(runs, 7));
         }
     }
 
@@ -461,19 +677,26 @@ int main(int argc, char** argv)
     printf("\nliteral oracle:\n");
     runOracleTiming(*last, oracleRecords, median(analysis.wall));
 
+    if (scaling)
+        scalingRows(dataDir, o, runs, &ui);
+
     printf("\ntargets (wall clock / CPU):\n");
     auto verdict = [](bool ok) { return ok ? QStringLiteral("met") : QStringLiteral("MISSED"); };
     line("whole run median < 1.50 s",
-         QStringLiteral("%1 s: %2 / %3 s: %4")
-             .arg(median(whole.wall), 0, 'f', 3).arg(verdict(median(whole.wall) < kWholeRunTarget))
-             .arg(median(whole.cpu), 0, 'f', 3).arg(verdict(median(whole.cpu) < kWholeRunTarget)));
+        QStringLiteral("%1 s: %2 / %3 s: %4")
+            .arg(median(whole.wall), 0, 'f', 3)
+            .arg(verdict(median(whole.wall) < kWholeRunTarget))
+            .arg(median(whole.cpu), 0, 'f', 3)
+            .arg(verdict(median(whole.cpu) < kWholeRunTarget)));
     const double budgetWall = median(parse.wall) + median(formCreate.wall);
     const double budgetCpu = median(parse.cpu) + median(formCreate.cpu);
     line("analysis <= parsing + base loading",
-         QStringLiteral("%1 vs %2 s: %3 / %4 vs %5 s: %6")
-             .arg(median(analysis.wall), 0, 'f', 3).arg(budgetWall, 0, 'f', 3)
-             .arg(verdict(median(analysis.wall) <= budgetWall))
-             .arg(median(analysis.cpu), 0, 'f', 3).arg(budgetCpu, 0, 'f', 3)
-             .arg(verdict(median(analysis.cpu) <= budgetCpu)));
+        QStringLiteral("%1 vs %2 s: %3 / %4 vs %5 s: %6")
+            .arg(median(analysis.wall), 0, 'f', 3)
+            .arg(budgetWall, 0, 'f', 3)
+            .arg(verdict(median(analysis.wall) <= budgetWall))
+            .arg(median(analysis.cpu), 0, 'f', 3)
+            .arg(budgetCpu, 0, 'f', 3)
+            .arg(verdict(median(analysis.cpu) <= budgetCpu)));
     return 0;
 }
