@@ -5,7 +5,7 @@
 #include "bench/DataSetGenerator.h"
 #include "bench/OracleTiming.h"
 #include "common/CommandStreams.h"
-#include "qorparse/bases/BaseFiles.h"
+#include "qorparse/bases/KnowledgeBase.h"
 #include "qorparse/cli/QorparseCli.h"
 #include "qorparse/match/MatchIndex.h"
 #include "qorparse/match/PathNormalisation.h"
@@ -363,11 +363,9 @@ ScaleFigures timeScale(const QString& dir, int runs, UserInterface* ui)
     std::vector<double> analysis, index;
     for (int r = 0; r < runs; ++r) {
         {
-            AnalysisSession s(dir, ui);
-            loadRecommendationsIni(s);
-            loadBaseFiles(s);
+            KnowledgeBase lists = KnowledgeBase::read(QDir(dir).absolutePath() + QLatin1Char('/'));
             const double c = cpuNow(RUSAGE_SELF);
-            MatchIndex built(s);
+            const auto prepared = KnowledgeBase::prepare(std::move(lists));
             index.push_back(cpuNow(RUSAGE_SELF) - c);
         }
         AnalysisSession s(dir, ui);
@@ -557,13 +555,11 @@ int main(int argc, char** argv)
         {
             // The two halves of start-up separately: reading the bases, and
             // preparing them for matching.
-            AnalysisSession s(dataDir, &ui);
             Stopwatch bases(baseFiles);
-            loadRecommendationsIni(s);
-            loadBaseFiles(s);
+            KnowledgeBase lists = KnowledgeBase::read(dataDir + QLatin1Char('/'));
             bases.stop();
             Stopwatch index(indexBuild);
-            MatchIndex built(s);
+            const auto prepared = KnowledgeBase::prepare(std::move(lists));
             index.stop();
         }
         auto s = std::make_unique<AnalysisSession>(dataDir, &ui);

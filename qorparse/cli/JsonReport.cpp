@@ -17,11 +17,6 @@ QJsonArray jsonLines(const QStringList& lines)
     return a;
 }
 
-bool isKnowledgeBase(const AnalysisSession::NamedList& l)
-{
-    return !l.cleared && QLatin1String(l.name).endsWith(QLatin1String("Base"));
-}
-
 } // namespace
 
 QByteArray jsonReport(const AnalysisSession& s, bool withBases)
@@ -62,12 +57,12 @@ QByteArray jsonReport(const AnalysisSession& s, bool withBases)
     o.insert(QStringLiteral("loadErrors"), jsonLines(s.LoadErrors));
     QJsonObject lists;
     QJsonObject bases;
-    for (const auto& l : AnalysisSession::namedLists()) {
+    for (const auto& l : AnalysisSession::namedLists())
         if (l.cleared)
             lists.insert(QLatin1String(l.name), jsonLines((s.*l.list).lines()));
-        else if (withBases && isKnowledgeBase(l))
-            bases.insert(QLatin1String(l.name), jsonLines((s.*l.list).lines()));
-    }
+    if (withBases)
+        for (const auto& l : KnowledgeBase::namedLists())
+            bases.insert(QLatin1String(l.name), jsonLines(((*s.Bases).*l.list).lines()));
     o.insert(QStringLiteral("lists"), lists);
     if (withBases)
         o.insert(QStringLiteral("bases"), bases);

@@ -25,9 +25,8 @@ CompiledPattern compilePattern(const QString& pattern)
 bool findsIn(const boost::regex& regex, const QByteArray& text)
 {
     // Only whether there is a match counts: any match will do, and no
-    // sub-expression is recorded. The results object is kept between calls.
-    static thread_local boost::cmatch match;
-    return boost::regex_search(text.constData(), text.constData() + text.size(), match, regex,
+    // sub-expression is recorded.
+    return boost::regex_search(text.constData(), text.constData() + text.size(), regex,
                                boost::match_default | boost::match_any | boost::match_nosubs);
 }
 

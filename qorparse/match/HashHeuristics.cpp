@@ -76,14 +76,7 @@ void SearchCreateToNMounth(AnalysisSession& s, const QString& createDate, const 
 {
     if (!s.SearchRecentFiles)
         return;
-    // The scan date is the same for every record of a report: read it once.
-    static thread_local QString scanText;
-    static thread_local qint64 scanDay = 0;
-    if (scanText.isNull() || scanText != s.ScanDate) {
-        scanDay = reportDayNumber(s.ScanDate);
-        scanText = s.ScanDate;
-    }
-    const qint64 age = scanDay - reportDayNumber(createDate);
+    const qint64 age = s.scanDay(s.ScanDate) - reportDayNumber(createDate);
     // The file comes normalised (CurrentFile); normalising it again would
     // escape its apostrophes twice and defeat the duplicate test.
     if (age <= s.DayCount && !s.RecentFiles.contains(file) && !s.FlaggedFiles.contains(file))

@@ -10,37 +10,21 @@
 #include "qorparse/session/PassError.h"
 #include "qorparse/session/ReportDate.h"
 
-#include <QHash>
-
-namespace {
-
-// A pattern given by a caller, compiled once; the few callers (the DNS check)
-// use a handful of patterns.
-std::shared_ptr<const boost::regex> cachedPattern(const QString& pattern)
-{
-    static QHash<QString, CompiledPattern> cache;
-    auto it = cache.find(pattern);
-    if (it == cache.end()) {
-        if (cache.size() > 4096)
-            cache.clear();
-        it = cache.insert(pattern, compilePattern(pattern));
-    }
-    if (!it->regex)
-        throw PassError(it->error);
-    return it->regex;
-}
-
-} // namespace
 
 bool bSearchRegExp(const QString& text, const QString& pattern)
 {
-    return searchAnsi(*cachedPattern(pattern), toAnsi(text), nullptr, -1);
+    // The callers (the DNS check) search a handful of records: compiling
+    // each time costs less than a shared table every thread would lock.
+    const CompiledPattern compiled = compilePattern(pattern);
+    if (!compiled.regex)
+        throw PassError(compiled.error);
+    return searchAnsi(*compiled.regex, toAnsi(text), nullptr, -1);
 }
 
 bool bSearchMalware(AnalysisSession& s, const QString& file)
 {
-    MatchIndex& index = matchIndex(s);
-    const MatchIndex::MalwareHit hit = index.firstMalwareLine(s, file);
+    const MatchIndex& index = s.Bases->index();
+    const MatchIndex::MalwareHit hit = index.firstMalwareLine(file);
     if (hit.line < 0)
         return false;
     const MatchIndex::MalwareLine& line = index.malwareLine(hit.line);
@@ -64,7 +48,7 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
 
 bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
 {
-    return !matchIndex(s).ignoreBaseHolds(s, file);
+    return !s.Bases->index().ignoreBaseHolds(file);
 }
 
 CmdLineRange cmdLineRange(const StringList& base, const QString& section)
@@ -90,10 +74,10 @@ bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cm
 {
     if (cmdLine.isEmpty())
         return false;
-    const int line = matchIndex(s).firstCmdLine(s, cmdLine.toLower(), section);
+    const int line = s.Bases->index().firstCmdLine(cmdLine.toLower(), section);
     if (line < 0)
         return false;
-    s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + s.CmdLineBase.at(line)
+    s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + s.Bases->CmdLineBase.at(line)
                       + QLatin1Char('\''));
     s.Provenance.noteSource(s, "CmdLineBase.txt", line);
     return true;
@@ -120,13 +104,7 @@ SystemFileCheck::SystemFileCheck(AnalysisSession& session, const QString& f, con
                                  const QString& sec, int index)
     : s(session), file(f), lowerFile(f.toLower()), service(svc), section(sec)
 {
-    // WinDir is the same for every record of a report.
-    static thread_local QString winDir, lower;
-    if (winDir.isNull() || winDir != session.WinDir) {
-        winDir = session.WinDir;
-        lower = winDir.toLower();
-    }
-    lowerWinDir = lower;
+    lowerWinDir = session.WinDir.toLower();
     if (s.CurrentSectionNode)
         record = s.CurrentSectionNode.child(index);
 }
@@ -147,14 +125,14 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
         break;
     case SystemFileLine::SystemFolder:
         if (textContains(lf, l.name) && !textContains(lf, expected))
-            candidate = !s.SystemFileBase.contains(l.name)
-                        && !s.SystemFileBase.contains(QStringLiteral("syswow64\\") + l.name);
+            candidate = !s.Bases->SystemFileBase.contains(l.name)
+                        && !s.Bases->SystemFileBase.contains(QStringLiteral("syswow64\\") + l.name);
         break;
     case SystemFileLine::BareName:
         if (textContains(lf, l.name) && !textContains(lf, expected))
             candidate = true;
         if (lf.contains(QStringLiteral("system32\\") + l.name) || lf.contains(QStringLiteral("syswow64\\") + l.name))
-            candidate = candidate && !s.SystemFileBase.contains(QStringLiteral("system32\\") + l.name);
+            candidate = candidate && !s.Bases->SystemFileBase.contains(QStringLiteral("system32\\") + l.name);
         break;
     case SystemFileLine::Other:
         break;
@@ -201,21 +179,21 @@ bool bSearchSystemFile(AnalysisSession& s, const QString& file, const QString& s
                        int index)
 {
     SystemFileCheck check(s, file, service, section, index);
-    if (s.SystemFileBase.isEmpty() || !check.judged())
+    if (s.Bases->SystemFileBase.isEmpty() || !check.judged())
         return false;
-    MatchIndex& matcher = matchIndex(s);
+    const MatchIndex& matcher = s.Bases->index();
     // The first line does everything that does not depend on the line: the
     // service stream, the copyright note.
-    if (check.line(matcher.systemFileLines(s).front()) == SystemFileCheck::Found) {
+    if (check.line(matcher.systemFileLines().front()) == SystemFileCheck::Found) {
         s.Provenance.noteSource(s, "SystemFile.txt", 0);
         return true;
     }
     std::vector<int> lines;
-    matcher.systemFileLinesNaming(s, check.lowerFile, lines);
+    matcher.systemFileLinesNaming(check.lowerFile, lines);
     for (int i : lines) {
         if (!check.judged())
             break;
-        if (check.line(matcher.systemFileLines(s)[size_t(i)]) == SystemFileCheck::Found) {
+        if (check.line(matcher.systemFileLines()[size_t(i)]) == SystemFileCheck::Found) {
             s.Provenance.noteSource(s, "SystemFile.txt", i);
             return true;
         }

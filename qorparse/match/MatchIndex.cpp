@@ -20,7 +20,7 @@
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/RegexPrefilter.h"
 #include "qorparse/match/TextTests.h"
-#include "qorparse/session/AnalysisSession.h"
+#include "common/StringList.h"
 #include "qorparse/session/PassError.h"
 
 #include <algorithm>
@@ -169,32 +169,20 @@ void MatchIndex::Fragments::build(const QHash<QString, int>& firstLineOf)
     automaton = AhoCorasick(patterns);
 }
 
-MatchIndex::MatchIndex(const AnalysisSession& s)
+MatchIndex::MatchIndex(const StringList& malware, const StringList& ignoreFiles, const StringList& cmdLines,
+                       const StringList& systemFiles)
 {
-    // The whole-line look-ups of the bases build their hash indexes on first
-    // use; do it here, once, rather than inside the first run.
-    for (const StringList* base : {&s.HashBase, &s.LegalServiceBase, &s.BlackServiceBase, &s.SystemFileBase,
-                                   &s.CmdLineBase})
-        base->contains(QString());
-    prepareMalware(s.MalwareBase);
-    prepareIgnore(s.IgnoreFilesBase);
-    prepareCmdLine(s.CmdLineBase);
-    prepareSystemFile(s.SystemFileBase);
+    prepareMalware(malware);
+    prepareIgnore(ignoreFiles);
+    prepareCmdLine(cmdLines);
+    prepareSystemFile(systemFiles);
 }
 
 MatchIndex::~MatchIndex() = default;
 
-bool MatchIndex::stale(const QStringList& source, const StringList& base)
-{
-    // The index holds a shared copy of the lines it was built from, so any
-    // change to the base detaches it onto new storage.
-    return source.size() != base.lines().size() || source.constData() != base.lines().constData();
-}
-
 void MatchIndex::prepareMalware(const StringList& base)
 {
     auto m = std::make_unique<Malware>();
-    m->source = base.lines();
     m->lines.resize(size_t(base.count()));
     QHash<QString, int> firstLineOf;
     for (int i = 0; i < base.count(); ++i) {
@@ -226,14 +214,12 @@ void MatchIndex::prepareMalware(const StringList& base)
     }
     m->fragments.build(firstLineOf);
     m->patterns.build();
-    m->seen.assign(m->fragments.firstLine.size(), 0);
     m_malware = std::move(m);
 }
 
 void MatchIndex::prepareIgnore(const StringList& base)
 {
     auto g = std::make_unique<Ignore>();
-    g->source = base.lines();
     QHash<QString, int> firstLineOf;
     for (int i = 0; i < base.count(); ++i) {
         const QString& line = base.at(i);
@@ -250,7 +236,6 @@ void MatchIndex::prepareIgnore(const StringList& base)
 void MatchIndex::prepareCmdLine(const StringList& base)
 {
     auto c = std::make_unique<CmdLine>();
-    c->source = base.lines();
     c->processRange = cmdLineRange(base, QStringLiteral("PROCESS"));
     c->taskRange = cmdLineRange(base, QStringLiteral("TASKSHEDULER"));
     for (auto [range, fragments] : {std::pair{c->processRange, &c->process}, std::pair{c->taskRange, &c->task}}) {
@@ -265,7 +250,6 @@ void MatchIndex::prepareCmdLine(const StringList& base)
 void MatchIndex::prepareSystemFile(const StringList& base)
 {
     auto f = std::make_unique<SystemFile>();
-    f->source = base.lines();
     f->lines.reserve(size_t(base.count()));
     QHash<QString, int> nameId;
     std::vector<std::u16string> names;
@@ -286,10 +270,8 @@ void MatchIndex::prepareSystemFile(const StringList& base)
     m_systemFile = std::move(f);
 }
 
-MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const AnalysisSession& s, const QString& file)
+MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& file) const
 {
-    if (!m_malware || stale(m_malware->source, s.MalwareBase))
-        prepareMalware(s.MalwareBase);
     const Malware& m = *m_malware;
     MalwareHit hit;
     if (m.lines.empty())
@@ -297,15 +279,13 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const AnalysisSession& s, co
     const QString path = file.toLower();
     int best = INT_MAX;
 
-    if (++m.stamp == 0) {
-        std::fill(m.seen.begin(), m.seen.end(), 0);
-        m.stamp = 1;
-    }
+    // A path holds few entries, so a short list of those seen is enough.
+    std::vector<int> seen;
     m.fragments.automaton.scan(path.utf16(), size_t(path.size()), [&](int id, std::ptrdiff_t start) {
         // Only an entry's first occurrence is judged by the boundary rule.
-        if (m.seen[size_t(id)] == m.stamp)
+        if (std::find(seen.begin(), seen.end(), id) != seen.end())
             return;
-        m.seen[size_t(id)] = m.stamp;
+        seen.push_back(id);
         const int line = m.fragments.firstLine[size_t(id)];
         if (line < best && onPathBoundary(path, start, m.fragments.automaton.patternLength(id)))
             best = line;
@@ -327,10 +307,8 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const AnalysisSession& s, co
     return hit;
 }
 
-bool MatchIndex::ignoreBaseHolds(const AnalysisSession& s, const QString& file)
+bool MatchIndex::ignoreBaseHolds(const QString& file) const
 {
-    if (!m_ignore || stale(m_ignore->source, s.IgnoreFilesBase))
-        prepareIgnore(s.IgnoreFilesBase);
     const Ignore& g = *m_ignore;
     const QString path = file.toLower();
     int best = INT_MAX;
@@ -340,10 +318,8 @@ bool MatchIndex::ignoreBaseHolds(const AnalysisSession& s, const QString& file)
     return g.patterns.firstFinding(path, best, "IgnoreFiles.txt") >= 0 || best != INT_MAX;
 }
 
-int MatchIndex::firstCmdLine(const AnalysisSession& s, const QString& lowerCmdLine, const QString& section)
+int MatchIndex::firstCmdLine(const QString& lowerCmdLine, const QString& section) const
 {
-    if (!m_cmdLine || stale(m_cmdLine->source, s.CmdLineBase))
-        prepareCmdLine(s.CmdLineBase);
     const Fragments& f = section == QLatin1String("TASKSHEDULER") ? m_cmdLine->task : m_cmdLine->process;
     int best = INT_MAX;
     f.automaton.scan(lowerCmdLine.utf16(), size_t(lowerCmdLine.size()), [&](int id, std::ptrdiff_t) {
@@ -352,10 +328,8 @@ int MatchIndex::firstCmdLine(const AnalysisSession& s, const QString& lowerCmdLi
     return best == INT_MAX ? -1 : best;
 }
 
-void MatchIndex::systemFileLinesNaming(const AnalysisSession& s, const QString& lowerFile, std::vector<int>& out)
+void MatchIndex::systemFileLinesNaming(const QString& lowerFile, std::vector<int>& out) const
 {
-    if (!m_systemFile || stale(m_systemFile->source, s.SystemFileBase))
-        prepareSystemFile(s.SystemFileBase);
     const SystemFile& f = *m_systemFile;
     out.clear();
     f.names.scan(lowerFile.utf16(), size_t(lowerFile.size()), [&](int id, std::ptrdiff_t) {
@@ -364,18 +338,4 @@ void MatchIndex::systemFileLinesNaming(const AnalysisSession& s, const QString& 
     });
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
-}
-
-const std::vector<SystemFileLine>& MatchIndex::systemFileLines(const AnalysisSession& s)
-{
-    if (!m_systemFile || stale(m_systemFile->source, s.SystemFileBase))
-        prepareSystemFile(s.SystemFileBase);
-    return m_systemFile->lines;
-}
-
-MatchIndex& matchIndex(AnalysisSession& s)
-{
-    if (!s.Index)
-        s.Index = std::make_unique<MatchIndex>(s);
-    return *s.Index;
 }

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-class AnalysisSession;
 class StringList;
 
 // The bases prepared once for fast matching: every pattern compiled, every
@@ -21,13 +20,13 @@ class StringList;
 // verdict, the log line and the point where an invalid pattern stops the
 // search are those of a walk over every line.
 //
-// Each part remembers the base it was built from; a base changed since (tests
-// and tools may edit the lists after start-up) is prepared again on its next
-// use. An invalid pattern is found when its line is prepared, remembered, and
-// reported only when a search reaches that line.
+// Built once from the bases and never changed afterwards, so runs on several
+// threads may search it at once. An invalid pattern is found when its line is
+// prepared, remembered, and reported only when a search reaches that line.
 class MatchIndex {
 public:
-    explicit MatchIndex(const AnalysisSession& s);
+    MatchIndex(const StringList& malware, const StringList& ignoreFiles, const StringList& cmdLines,
+               const StringList& systemFiles);
     ~MatchIndex();
     MatchIndex(const MatchIndex&) = delete;
     MatchIndex& operator=(const MatchIndex&) = delete;
@@ -44,22 +43,22 @@ public:
         int line = -1;          // -1: no line matches
         bool byPattern = false; // the line's pattern matched (else its chain kind)
     };
-    MalwareHit firstMalwareLine(const AnalysisSession& s, const QString& file);
+    MalwareHit firstMalwareLine(const QString& file) const;
     const MalwareLine& malwareLine(int i) const { return m_malware->lines[size_t(i)]; }
 
     // True when a line of the ignore base holds the file.
-    bool ignoreBaseHolds(const AnalysisSession& s, const QString& file);
+    bool ignoreBaseHolds(const QString& file) const;
 
     // The first line of the section's range that the lower-cased command line
     // contains; -1 when none.
-    int firstCmdLine(const AnalysisSession& s, const QString& lowerCmdLine, const QString& section);
+    int firstCmdLine(const QString& lowerCmdLine, const QString& section) const;
 
     // The SystemFile lines, past the first, whose file name the lower-cased
     // file contains, in base order. Only these can do more than the first
     // line has done.
-    void systemFileLinesNaming(const AnalysisSession& s, const QString& lowerFile, std::vector<int>& out);
+    void systemFileLinesNaming(const QString& lowerFile, std::vector<int>& out) const;
     // Every SystemFile line, read once.
-    const std::vector<SystemFileLine>& systemFileLines(const AnalysisSession& s);
+    const std::vector<SystemFileLine>& systemFileLines() const { return m_systemFile->lines; }
 
 private:
     // Lines of a base that carry a pattern, with their literals.
@@ -90,32 +89,25 @@ private:
     };
 
     struct Malware {
-        QStringList source;
         std::vector<MalwareLine> lines;
         Fragments fragments;
         QHash<QString, int> extensions;
         PatternLines patterns;
-        mutable std::vector<quint32> seen;
-        mutable quint32 stamp = 0;
     };
     struct Ignore {
-        QStringList source;
         Fragments fragments;
         PatternLines patterns;
     };
     struct CmdLine {
-        QStringList source;
         CmdLineRange processRange, taskRange;
         Fragments process, task;
     };
     struct SystemFile {
-        QStringList source;
         std::vector<SystemFileLine> lines;
         AhoCorasick names;
         std::vector<std::vector<int>> linesOfName;
     };
 
-    static bool stale(const QStringList& source, const StringList& base);
     void prepareMalware(const StringList& base);
     void prepareIgnore(const StringList& base);
     void prepareCmdLine(const StringList& base);
@@ -126,6 +118,3 @@ private:
     std::unique_ptr<CmdLine> m_cmdLine;
     std::unique_ptr<SystemFile> m_systemFile;
 };
-
-// The session's index, prepared on first use when the session has none.
-MatchIndex& matchIndex(AnalysisSession& s);

@@ -215,7 +215,7 @@ void generalTests(AnalysisSession& s, Entry& e)
     // An empty MD5 identifies nothing.
     if (e.notByHeuristics && e.notByMalware && e.notByPid && s.SearchMd5 && !s.CurrentMd5.isEmpty()) {
         QString tag;
-        if (s.HashBase.contains(s.CurrentMd5))
+        if (s.Bases->HashBase.contains(s.CurrentMd5))
             tag = QStringLiteral("[HashBase] ");
         else if (s.RemoteMd5List.contains(s.CurrentMd5) && !eventlogException)
             tag = QStringLiteral("[Common MD5] ");

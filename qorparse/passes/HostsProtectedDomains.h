@@ -1,13 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
-// The domain fragments the hosts file pass protects: plain texts, each found
-// anywhere in a hosts line, case-sensitively.
-QStringList defaultHostsProtectedDomains();
-
-// Base/HostsProtected.txt under appDir (appDir ends in '/'): one fragment per
-// line, blank lines and lines starting with '#' skipped, blanks around a
-// fragment cut. Without the file, the built-in fragments.
-QStringList loadHostsProtectedDomains(const QString& appDir);
+// The protected domains are read with the bases; the hosts pass and its tests
+// know them by this name.
+#include "qorparse/bases/HostsProtectedDomains.h"

@@ -152,7 +152,7 @@ void SearchNetDiag(AnalysisSession& s)
     if (records.isNull())
         return;
     // Without the expected-DNS base there is nothing to judge the answers by.
-    if (s.LegalDnsBase.isEmpty())
+    if (s.Bases->LegalDnsBase.isEmpty())
         return;
 
     const int count = records.childCount();
@@ -173,11 +173,11 @@ void SearchNetDiag(AnalysisSession& s)
 
         // The base is read by position: a record past its end cannot be judged,
         // and the ones after it are not looked at either.
-        if (i >= s.LegalDnsBase.count())
+        if (i >= s.Bases->LegalDnsBase.count())
             throw PassError(QStringLiteral("LegalDNS.txt has no line for record %1 (%2)").arg(i + 1).arg(name));
         bool expected = false;
         try {
-            expected = bSearchRegExp(answer, s.LegalDnsBase.at(i));
+            expected = bSearchRegExp(answer, s.Bases->LegalDnsBase.at(i));
         } catch (const PassError& e) {
             // Name the base line, as the other bases do.
             throw PassError(QStringLiteral("LegalDNS.txt line %1: ").arg(i + 1) + e.reason());

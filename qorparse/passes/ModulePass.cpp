@@ -59,7 +59,7 @@ void testModule(AnalysisSession& s, const XmlNode& record, int index)
     // An ignored path does not protect a file known by its hash; an empty MD5
     // identifies nothing.
     if (notByMalware && s.SearchMd5 && !s.CurrentMd5.isEmpty() && !s.FlaggedFiles.contains(s.CurrentFile)) {
-        if (s.HashBase.contains(s.CurrentMd5)) {
+        if (s.Bases->HashBase.contains(s.CurrentMd5)) {
             s.FlaggedFiles.add(s.CurrentFile);
             s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
             notByHash = false;

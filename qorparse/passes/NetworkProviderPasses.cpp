@@ -28,7 +28,7 @@ void SearchSPICPLPORTS(AnalysisSession& s, const QString& section)
             // code "3" records alike are hash-tested.
             if (notFlaggedByBases && s.SearchMd5 && record.usable("MD5")) {
                 s.CurrentMd5 = record.text("MD5");
-                if (s.HashBase.contains(s.CurrentMd5) && !s.FlaggedFiles.contains(s.CurrentFile)) {
+                if (s.Bases->HashBase.contains(s.CurrentMd5) && !s.FlaggedFiles.contains(s.CurrentFile)) {
                     s.FlaggedFiles.add(s.CurrentFile);
                     s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ")
                                       + s.CurrentMd5);

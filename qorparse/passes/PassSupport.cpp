@@ -14,7 +14,7 @@ QString hashFindingTag(const AnalysisSession& s, const QString& md5)
 {
     if (md5.isEmpty())
         return QString();
-    if (s.HashBase.contains(md5))
+    if (s.Bases->HashBase.contains(md5))
         return QStringLiteral("[HashBase] ");
     if (s.RemoteMd5List.contains(md5))
         return QStringLiteral("[Common MD5] ");

@@ -67,7 +67,7 @@ void testProcess(AnalysisSession& s, const XmlNode& record, int index)
     // file. An empty MD5 (code "3" records carry none) identifies nothing.
     if (notByHeuristics && notByBases && s.SearchMd5 && !s.CurrentMd5.isEmpty()
         && !s.FlaggedFiles.contains(s.CurrentFile)) {
-        if (s.HashBase.contains(s.CurrentMd5)) {
+        if (s.Bases->HashBase.contains(s.CurrentMd5)) {
             addProcessFinding(s, false);
             s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
             notByHash = false;

@@ -78,7 +78,7 @@ bool malwareTest(AnalysisSession& s, const ServiceRecord& r)
 
 bool blackServiceTest(AnalysisSession& s, const ServiceRecord& r)
 {
-    const int line = s.BlackServiceBase.indexOf(s.ServiceName);
+    const int line = s.Bases->BlackServiceBase.indexOf(s.ServiceName);
     if (line < 0)
         return false;
     StringList& target = r.national ? s.BootDeleteServices : s.ServicesToDelete;
@@ -88,7 +88,7 @@ bool blackServiceTest(AnalysisSession& s, const ServiceRecord& r)
     if (!r.national && !s.FlaggedFiles.contains(s.CurrentFile))
         s.FlaggedFiles.add(s.CurrentFile);
     // Names above the divider are services that file infectors install.
-    const int divider = s.BlackServiceBase.indexOf(kCommonServicesLine);
+    const int divider = s.Bases->BlackServiceBase.indexOf(kCommonServicesLine);
     if (divider >= 0 && line < divider && !s.Recommendations.contains(s.FileInfectionText))
         s.Recommendations.add(s.FileInfectionText);
     s.AnalysisLog.add(QStringLiteral("[BlackService] - [") + s.ServiceName + QStringLiteral("] - ") + s.CurrentFile);
@@ -115,7 +115,7 @@ void hashTest(AnalysisSession& s, const ServiceRecord& r)
     if (r.legal || !s.SearchMd5 || s.CurrentMd5.isEmpty() || s.FlaggedFiles.contains(s.CurrentFile))
         return;
     QString tag;
-    if (s.HashBase.contains(s.CurrentMd5))
+    if (s.Bases->HashBase.contains(s.CurrentMd5))
         tag = QStringLiteral("[HashBase] ");
     else if (s.RemoteMd5List.contains(s.CurrentMd5))
         tag = QStringLiteral("[Common MD5] ");
@@ -138,7 +138,7 @@ void removalListTest(AnalysisSession& s, const ServiceRecord& r)
 void testService(AnalysisSession& s, const XmlNode& record)
 {
     ServiceRecord r{record, record.equals("NationalName", QStringLiteral("Y")),
-                    s.LegalServiceBase.contains(s.ServiceName), s.CurrentFile.toLower(),
+                    s.Bases->LegalServiceBase.contains(s.ServiceName), s.CurrentFile.toLower(),
                     scriptStringText(s.ServiceName)};
 
     const bool byMalware = malwareTest(s, r);

@@ -110,7 +110,7 @@ void SearchSuspFiles(AnalysisSession& s)
             // A record without an MD5 must not meet an empty line of a base.
             if (notFlaggedByBases && notFlaggedByHeuristics && s.SearchMd5 && !s.CurrentMd5.isEmpty()
                 && !s.FlaggedFiles.contains(s.CurrentFile)) {
-                if (s.HashBase.contains(s.CurrentMd5)) {
+                if (s.Bases->HashBase.contains(s.CurrentMd5)) {
                     s.FlaggedFiles.add(s.CurrentFile);
                     s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ")
                                       + s.CurrentMd5);

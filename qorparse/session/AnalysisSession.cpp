@@ -1,12 +1,12 @@
 #include "qorparse/session/AnalysisSession.h"
 
-#include "qorparse/bases/BaseFiles.h"
-#include "qorparse/match/MatchIndex.h"
+#include "qorparse/bases/RecommendationsIni.h"
 
 #include <QDir>
 
 AnalysisSession::AnalysisSession(const QString& appDir, UserInterface* ui)
-    : Ui(ui)
+    : Bases(KnowledgeBase::empty())
+    , Ui(ui)
 {
     AppDir = QDir::cleanPath(QDir(appDir).absolutePath());
     if (!AppDir.endsWith(QLatin1Char('/')))
@@ -15,82 +15,32 @@ AnalysisSession::AnalysisSession(const QString& appDir, UserInterface* ui)
 
 AnalysisSession::~AnalysisSession() = default;
 
-const std::vector<AnalysisSession::NamedList>& AnalysisSession::namedLists()
-{
-    using S = AnalysisSession;
-    static const std::vector<NamedList> lists = {
-        {"HtmLogLines", &S::HtmLogLines, false},
-        {"MalwareBase", &S::MalwareBase, false},
-        {"SystemFileBase", &S::SystemFileBase, false},
-        {"BlackServiceBase", &S::BlackServiceBase, false},
-        {"HashBase", &S::HashBase, false},
-        {"LegalServiceBase", &S::LegalServiceBase, false},
-        {"IgnoreFilesBase", &S::IgnoreFilesBase, false},
-        {"CmdLineBase", &S::CmdLineBase, false},
-        {"LegalDnsBase", &S::LegalDnsBase, false},
-        {"ImagePathScript", &S::ImagePathScript, true},
-        {"MonitorCleanScript", &S::MonitorCleanScript, true},
-        {"SfcServiceScript", &S::SfcServiceScript, true},
-        {"AutorunValueParts", &S::AutorunValueParts, false},
-        {"ModuleUserPids", &S::ModuleUserPids, false},
-        {"BaseLineFields", &S::BaseLineFields, false},
-        {"PathParts", &S::PathParts, false},
-        {"PingInfoLines", &S::PingInfoLines, true},
-        {"Recommendations", &S::Recommendations, true},
-        {"MaskingFindings", &S::MaskingFindings, true},
-        {"DebuggerFindings", &S::DebuggerFindings, true},
-        {"AutorunFiles", &S::AutorunFiles, true},
-        {"PidFlaggedModules", &S::PidFlaggedModules, true},
-        {"PidWatchedModules", &S::PidWatchedModules, true},
-        {"MonitorScriptLines", &S::MonitorScriptLines, true},
-        {"ImagePathFindings", &S::ImagePathFindings, true},
-        {"RecentFiles", &S::RecentFiles, true},
-        {"AnalysisLog", &S::AnalysisLog, true},
-        {"ScratchList", &S::ScratchList, false},
-        {"RemoteMd5List", &S::RemoteMd5List, true},
-        {"DnsInfo", &S::DnsInfo, true},
-        {"FlaggedFiles", &S::FlaggedFiles, true},
-        {"ProcessesToTerminate", &S::ProcessesToTerminate, true},
-        {"ServicesToStop", &S::ServicesToStop, true},
-        {"ServicesToDelete", &S::ServicesToDelete, true},
-        {"BootDeleteServices", &S::BootDeleteServices, true},
-        {"RegParamsToDelete", &S::RegParamsToDelete, true},
-        {"RegIntParamWrites", &S::RegIntParamWrites, true},
-        {"RegStrParamWrites", &S::RegStrParamWrites, true},
-        {"RegParamWrites", &S::RegParamWrites, true},
-        {"NoCopyrightFiles", &S::NoCopyrightFiles, true},
-        {"SuspiciousObjects", &S::SuspiciousObjects, true},
-        {"SystemFileDateMismatch", &S::SystemFileDateMismatch, true},
-        {"BhoToDelete", &S::BhoToDelete, true},
-        {"ClsidToDelete", &S::ClsidToDelete, true},
-        {"RepairCommands", &S::RepairCommands, true},
-        {"TaskFilesToDelete", &S::TaskFilesToDelete, true},
-        {"FoldersToDelete", &S::FoldersToDelete, true},
-        {"RegKeysToDelete", &S::RegKeysToDelete, true},
-    };
-    return lists;
-}
-
 void AnalysisSession::FormCreate()
 {
-    loadRecommendationsIni(*this);
+    const RecommendationsIni texts = RecommendationsIni::read(AppDir);
+    FileInfectionText = texts.FileInfectionText;
+    KidoInfectionText = texts.KidoInfectionText;
+    LinkInfectionText = texts.LinkInfectionText;
+    CurrentQorVersion = texts.CurrentQorVersion;
     SearchTempServices = true;
     SearchMd5 = true;
     SearchRecentFiles = true;
     for (const NamedList& l : namedLists())
         (this->*l.list).clear();
-    loadBaseFiles(*this);
-    Index = std::make_unique<MatchIndex>(*this);
+    Bases = KnowledgeBase::load(AppDir);
+    if (Bases->wasRead(&KnowledgeBase::MalwareBase))
+        SetStatusPanel(6, QStringLiteral("Malware: ") + QString::number(Bases->MalwareBase.count()));
+    if (Bases->wasRead(&KnowledgeBase::HashBase))
+        SetStatusPanel(7, QStringLiteral("Hash: ") + QString::number(Bases->HashBase.count()));
+    if (Bases->wasRead(&KnowledgeBase::BlackServiceBase))
+        SetStatusPanel(8, QStringLiteral("Service: ") + QString::number(Bases->BlackServiceBase.count() - 3));
     HelpDir = AppDir + QStringLiteral("Help/");
     ScriptDir = AppDir + QStringLiteral("Script/");
 }
 
 void AnalysisSession::ClearList()
 {
-    for (const NamedList& l : namedLists())
-        if (l.cleared)
-            (this->*l.list).clear();
-    PassErrors.clear();
+    clearRunLists();
     Provenance.clear();
     Panes.script.clear();
     Panes.scriptReasons.clear();
@@ -112,7 +62,7 @@ void AnalysisSession::SetStatusPanel(int index, const QString& text)
 
 void AnalysisSession::messageBox(const QString& caption, const QString& text, MessageIcon icon)
 {
-    Panes.messages.append({caption, text, icon});
+    Panes.messages.append({ caption, text, icon });
     if (Ui)
         Ui->messageBox(caption, text, icon);
 }

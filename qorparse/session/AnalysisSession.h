@@ -1,24 +1,24 @@
 #pragma once
 
 #include "common/StringList.h"
+#include "qorparse/bases/KnowledgeBase.h"
 #include "qorparse/output/PanesModel.h"
-#include "qorparse/session/LogDocument.h"
+#include "qorparse/session/LoadedReport.h"
 #include "qorparse/session/ReasonRecorder.h"
+#include "qorparse/session/RunState.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <memory>
 #include <vector>
 
-class MatchIndex;
-
-// The analyser's state for one loaded report and its runs: folders and advice
-// texts, the report facts, flags and options, and the named lists through
-// which the passes hand their findings to the output. It lives as long as the
-// main window and is reused from run to run.
-class AnalysisSession {
+// The analyser as a window sees it, for the window's whole life: the shared
+// knowledge bases, the loaded report with its header facts, the run state,
+// the options of the bottom panel and the panes. The three lifetimes are
+// their own types; this one ties them together under the names the passes
+// and handlers use.
+class AnalysisSession : public LoadedReport, public RunState {
 public:
     // appDir: the analyser's folder (Base/, Script/, Help/ are read from it,
     // LogQOR/ is written there). ui receives message boxes and progress.
@@ -40,16 +40,12 @@ public:
     void progressStep();
     void setProgress(int position, int maximum);
 
-    // Every named list with its name, in the order of the session's table.
-    struct NamedList {
-        const char* name;
-        StringList AnalysisSession::*list;
-        bool cleared; // emptied by ClearList at the start of every run
-    };
-    static const std::vector<NamedList>& namedLists();
+    // The run's named lists (the bases are KnowledgeBase's).
+    using NamedList = RunState::NamedList;
+    static const std::vector<NamedList>& namedLists() { return RunState::namedLists(); }
 
     // Folders and texts.
-    QString AppDir;   // with a trailing '/'
+    QString AppDir; // with a trailing '/'
     QString HelpDir;
     QString ScriptDir;
     QString FileInfectionText;
@@ -57,116 +53,16 @@ public:
     QString LinkInfectionText;
     QString CurrentQorVersion;
 
-    // Report facts (the header).
-    QString LogVersion;
-    QString ScanDate;
-    QString BaseDate;
-    QString BootMode;
-    QString WindowsText;
-    QString Architecture;
-    QString WinDir;
-    QString ProfileDir;
-    QString SystemDrive;
-    // ProfileFolders[1] .. ProfileFolders[19]; index 0 is unused.
-    std::array<QString, 20> ProfileFolders;
-
-    // Document and pass state.
-    LogDocument Document;
-    XmlNode RootNode;
-    QString CurrentSection;
-    XmlNode CurrentSectionNode;
-    QString CurrentFile;
-    QString CurrentMd5;
-    QString CurrentIs64;
-    QString CurrentCmdLine;
-    QString ServiceName;
-    QString CurrentClsid;
-    QString ExplorerPid;
-
-    // Flags.
-    bool HtmLoaded = false;
-    bool XmlLoaded = false;
-    bool IsAdmin = false;
-    bool IsWow64 = false;
-    bool ConsoleSession = false;
-    bool IsServerOs = false;
+    // Options of the check boxes and the bottom panel.
     bool SearchTempServices = true;
     bool SearchMd5 = true;
     bool SearchRecentFiles = true;
-    bool ScriptWritten = false;
-    bool PrivateBuild = false;
-    bool QorVersionCurrent = true;
-    bool BasesFresh = false;
-    bool SfcScriptUsed = false;
-    bool ImagePathScriptUsed = false;
-    bool ItemUnverifiedRead = false;
-    bool ItemResult3Read = false;
+    int DayCount = 30; // "30", "60" or "90"
+    int PidControlCount = 3; // "1".."20" or "1000"
 
-    // Options of the bottom panel.
-    int DayCount = 30;        // "30", "60" or "90"
-    int PidControlCount = 3;  // "1".."20" or "1000"
-
-    // The lists.
-    StringList HtmLogLines;
-    StringList MalwareBase;
-    StringList SystemFileBase;
-    StringList BlackServiceBase;
-    StringList HashBase;
-    StringList LegalServiceBase;
-    StringList IgnoreFilesBase;
-    StringList CmdLineBase;
-    StringList LegalDnsBase;
-    StringList ImagePathScript;
-    StringList MonitorCleanScript;
-    StringList SfcServiceScript;
-    StringList AutorunValueParts;
-    StringList ModuleUserPids;
-    StringList BaseLineFields;
-    StringList PathParts;
-    StringList PingInfoLines;
-    StringList Recommendations;
-    StringList MaskingFindings;
-    StringList DebuggerFindings;
-    StringList AutorunFiles;
-    StringList PidFlaggedModules;
-    StringList PidWatchedModules;
-    StringList MonitorScriptLines;
-    StringList ImagePathFindings;
-    StringList RecentFiles;
-    StringList AnalysisLog;
-    StringList ScratchList;
-    StringList RemoteMd5List;
-    StringList DnsInfo;
-    StringList FlaggedFiles;
-    StringList ProcessesToTerminate;
-    StringList ServicesToStop;
-    StringList ServicesToDelete;
-    StringList BootDeleteServices;
-    StringList RegParamsToDelete;
-    StringList RegIntParamWrites;
-    StringList RegStrParamWrites;
-    StringList RegParamWrites;
-    StringList NoCopyrightFiles;
-    StringList SuspiciousObjects;
-    StringList SystemFileDateMismatch;
-    StringList BhoToDelete;
-    StringList ClsidToDelete;
-    StringList RepairCommands;
-    StringList TaskFilesToDelete;
-    StringList FoldersToDelete;
-    // Whole registry keys to remove (a downloaded control's registration):
-    // arguments of RegKeyDel, which a value deletion cannot express.
-    StringList RegKeysToDelete;
-
-    // Passes that ended on an error during the current run, each as
-    // "<pass>: <reason>"; a non-empty list marks the analysis incomplete.
-    QStringList PassErrors;
-    // The "ID Error: " lines and refused archive members of every load, kept
-    // beyond the findings pane, which a run empties.
-    QStringList LoadErrors;
-
-    // The bases prepared for fast matching; built once after loading.
-    std::unique_ptr<MatchIndex> Index;
+    // The bases every run reads; never null, replaced as a whole when the
+    // bases are loaded again.
+    std::shared_ptr<const KnowledgeBase> Bases;
 
     // Why each item of the script's lists is there; emptied with the lists.
     ReasonRecorder Provenance;

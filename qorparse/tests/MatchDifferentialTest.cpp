@@ -308,12 +308,14 @@ TEST(MatchDifferential, IndexedMatchersAgreeWithTheLiteralWalk)
         auto literal = app.session();
         for (AnalysisSession* s : {fast.get(), literal.get()}) {
             loadReport(*s, report, QStringLiteral("PROCESS"));
-            s->MalwareBase = StringList(malware);
-            s->IgnoreFilesBase = StringList(ignore);
-            s->IgnoreFilesBase.toLower();
-            s->SystemFileBase = StringList(systemFile);
-            s->CmdLineBase = StringList(cmdLines);
-            s->CmdLineBase.toLower();
+            KnowledgeBase kb = *s->Bases;
+            kb.MalwareBase = StringList(malware);
+            kb.IgnoreFilesBase = StringList(ignore);
+            kb.IgnoreFilesBase.toLower();
+            kb.SystemFileBase = StringList(systemFile);
+            kb.CmdLineBase = StringList(cmdLines);
+            kb.CmdLineBase.toLower();
+            s->Bases = KnowledgeBase::prepare(kb);
         }
 
         const QString sections[] = {"PROCESS", "DLL", "AUTORUN", "SERVICE"};

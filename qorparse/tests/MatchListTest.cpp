@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "qorparse/match/ListMatchers.h"
+#include "qorparse/match/MatchIndex.h"
 #include "qorparse/session/PassError.h"
 
 #include <gtest/gtest.h>
@@ -234,21 +235,30 @@ TEST(MatchRegExp, SearchesTheCodePageText)
 
 namespace {
 
-TEST_F(MatchList, BasesChangedAfterStartUpAreHonoured)
+TEST_F(MatchList, BasesLoadedAgainAreHonouredAndEarlierRunsKeepTheirs)
 {
     auto s = start("Malware.txt", "first.exe\r\n");
     const QString file = QStringLiteral("c:\\second.exe");
     EXPECT_FALSE(bSearchMalware(*s, file));
-    s->MalwareBase.add(QStringLiteral("second.exe"));
+    // A base edited after start-up is a new knowledge base; a run that holds
+    // the old one goes on seeing the old lines.
+    const std::shared_ptr<const KnowledgeBase> before = s->Bases;
+    KnowledgeBase edited = *s->Bases;
+    edited.MalwareBase.add(QStringLiteral("second.exe"));
+    s->Bases = KnowledgeBase::prepare(edited);
     EXPECT_TRUE(bSearchMalware(*s, file));
-    s->MalwareBase.set(1, QStringLiteral("third.exe"));
+    EXPECT_EQ(before->MalwareBase.count(), 1);
+    EXPECT_EQ(before->index().firstMalwareLine(file).line, -1);
+    edited.MalwareBase.set(1, QStringLiteral("third.exe"));
+    s->Bases = KnowledgeBase::prepare(edited);
     EXPECT_FALSE(bSearchMalware(*s, file));
 
-    s->IgnoreFilesBase.add(QStringLiteral("second"));
+    edited.IgnoreFilesBase.add(QStringLiteral("second"));
+    edited.SystemFileBase.add(QStringLiteral("second.exe"));
+    edited.CmdLineBase.add(QStringLiteral("-evil"));
+    s->Bases = KnowledgeBase::prepare(edited);
     EXPECT_FALSE(bSearchIgnoreFile(*s, file));
-    s->SystemFileBase.add(QStringLiteral("second.exe"));
     EXPECT_TRUE(bSearchSystemFile(*s, file, QString(), QStringLiteral("AUTORUN"), 0));
-    s->CmdLineBase.add(QStringLiteral("-evil"));
     EXPECT_TRUE(bSearchOnCmdLine(*s, file, QStringLiteral("x -EVIL"), QStringLiteral("PROCESS")));
 }
 

@@ -4,10 +4,13 @@
 
 TEST(AnalysisSession, HasItsNamedListsWithDistinctNames)
 {
+    // The run's lists and the bases together: 48 names, none twice.
     const auto& lists = AnalysisSession::namedLists();
-    EXPECT_EQ(lists.size(), 48u);
+    EXPECT_EQ(lists.size() + KnowledgeBase::namedLists().size(), 48u);
     QSet<QString> names;
     for (const auto& l : lists)
+        names.insert(QLatin1String(l.name));
+    for (const auto& l : KnowledgeBase::namedLists())
         names.insert(QLatin1String(l.name));
     EXPECT_EQ(names.size(), 48);
 }
@@ -39,11 +42,11 @@ TEST(AnalysisSession, LoadsBasesWithTheirRulesAndCounts)
     app.writeFile("Base/Recommendations.txt", ini);
     auto s = app.session();
 
-    EXPECT_EQ(s->MalwareBase.count(), 4); // the empty line counts
-    EXPECT_EQ(s->MalwareBase[0], "E#.SCR"); // as read
-    EXPECT_EQ(s->HashBase[0], "abcdef0123456789abcdef0123456789");
-    EXPECT_TRUE(s->HashBase.contains("ABCDEF0123456789ABCDEF0123456789"));
-    EXPECT_EQ(s->IgnoreFilesBase[0], "\\program files\\ок\\");
+    EXPECT_EQ(s->Bases->MalwareBase.count(), 4); // the empty line counts
+    EXPECT_EQ(s->Bases->MalwareBase[0], "E#.SCR"); // as read
+    EXPECT_EQ(s->Bases->HashBase[0], "abcdef0123456789abcdef0123456789");
+    EXPECT_TRUE(s->Bases->HashBase.contains("ABCDEF0123456789ABCDEF0123456789"));
+    EXPECT_EQ(s->Bases->IgnoreFilesBase[0], "\\program files\\ок\\");
     EXPECT_EQ(s->Panes.status[6], "Malware: 4");
     EXPECT_EQ(s->Panes.status[7], "Hash: 1");
     EXPECT_EQ(s->Panes.status[8], "Service: 0");

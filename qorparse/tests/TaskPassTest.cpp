@@ -104,7 +104,9 @@ TEST_F(TaskPass, ResolvesTaskFilesAndFindings)
         if (*c.md5Before)
             run->RemoteMd5List.add(QString::fromUtf8(c.md5Before));
         // A blank line in the hash base must not match a record without an MD5.
-        run->HashBase.add(QString());
+        KnowledgeBase withBlank = *run->Bases;
+        withBlank.HashBase.add(QString());
+        run->Bases = KnowledgeBase::prepare(withBlank);
         SearchTaskSheduler(*run);
         EXPECT_EQ(lines(run->TaskFilesToDelete), c.taskFiles);
         QStringList own;

@@ -38,8 +38,8 @@ namespace literal {
 bool bSearchMalware(AnalysisSession& s, const QString& file)
 {
     const QString path = file.toLower();
-    for (int i = 0; i < s.MalwareBase.count(); ++i) {
-        QString entry = s.MalwareBase.at(i).toLower();
+    for (int i = 0; i < s.Bases->MalwareBase.count(); ++i) {
+        QString entry = s.Bases->MalwareBase.at(i).toLower();
         if (hasMarker(entry, "regexp#", "REGEXP#")) {
             const QString pattern = entry.mid(7);
             if (lineRegexFinds("Malware.txt", i, pattern, path)) {
@@ -81,8 +81,8 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
 bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
 {
     const QString path = file.toLower();
-    for (int i = 0; i < s.IgnoreFilesBase.count(); ++i) {
-        const QString& line = s.IgnoreFilesBase.at(i);
+    for (int i = 0; i < s.Bases->IgnoreFilesBase.count(); ++i) {
+        const QString& line = s.Bases->IgnoreFilesBase.at(i);
         if (hasMarker(line, "regexp#", "REGEXP#")) {
             if (lineRegexFinds("IgnoreFiles.txt", i, line.mid(7), path))
                 return false;
@@ -95,12 +95,12 @@ bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
 
 bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cmdLine, const QString& section)
 {
-    const CmdLineRange r = cmdLineRange(s.CmdLineBase, section);
+    const CmdLineRange r = cmdLineRange(s.Bases->CmdLineBase, section);
     if (cmdLine.isEmpty())
         return false;
     const QString lowerCmd = cmdLine.toLower();
     for (int i = r.first; i <= r.last; ++i) {
-        const QString& line = s.CmdLineBase.at(i);
+        const QString& line = s.Bases->CmdLineBase.at(i);
         if (textContains(lowerCmd, line)) {
             s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + line
                               + QLatin1Char('\''));
@@ -114,8 +114,8 @@ bool bSearchSystemFile(AnalysisSession& s, const QString& file, const QString& s
                        int index)
 {
     SystemFileCheck check(s, file, service, section, index);
-    for (int i = 0; i < s.SystemFileBase.count() && check.judged(); ++i)
-        if (check.line(SystemFileLine(s.SystemFileBase.at(i))) == SystemFileCheck::Found)
+    for (int i = 0; i < s.Bases->SystemFileBase.count() && check.judged(); ++i)
+        if (check.line(SystemFileLine(s.Bases->SystemFileBase.at(i))) == SystemFileCheck::Found)
             return true;
     return false;
 }

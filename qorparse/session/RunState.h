@@ -1,0 +1,110 @@
+#pragma once
+
+#include "common/StringList.h"
+#include "qorparse/session/LogDocument.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Every named list of a run: X(name, cleared). A cleared list is emptied by
+// ClearList at the start of every run; the others hold the loaded HTM log or
+// are working lists each pass fills before use. The names, the clearing and
+// the JSON output all come from this table, so a new list is one line here.
+#define QOR_RUN_LISTS(X)                                                                                               \
+    X(HtmLogLines, false)                                                                                              \
+    X(ImagePathScript, true)                                                                                           \
+    X(MonitorCleanScript, true)                                                                                        \
+    X(SfcServiceScript, true)                                                                                          \
+    X(AutorunValueParts, false)                                                                                        \
+    X(ModuleUserPids, false)                                                                                           \
+    X(BaseLineFields, false)                                                                                           \
+    X(PathParts, false)                                                                                                \
+    X(PingInfoLines, true)                                                                                             \
+    X(Recommendations, true)                                                                                           \
+    X(MaskingFindings, true)                                                                                           \
+    X(DebuggerFindings, true)                                                                                          \
+    X(AutorunFiles, true)                                                                                              \
+    X(PidFlaggedModules, true)                                                                                         \
+    X(PidWatchedModules, true)                                                                                         \
+    X(MonitorScriptLines, true)                                                                                        \
+    X(ImagePathFindings, true)                                                                                         \
+    X(RecentFiles, true)                                                                                               \
+    X(AnalysisLog, true)                                                                                               \
+    X(ScratchList, false)                                                                                              \
+    X(RemoteMd5List, true)                                                                                             \
+    X(DnsInfo, true)                                                                                                   \
+    X(FlaggedFiles, true)                                                                                              \
+    X(ProcessesToTerminate, true)                                                                                      \
+    X(ServicesToStop, true)                                                                                            \
+    X(ServicesToDelete, true)                                                                                          \
+    X(BootDeleteServices, true)                                                                                        \
+    X(RegParamsToDelete, true)                                                                                         \
+    X(RegIntParamWrites, true)                                                                                         \
+    X(RegStrParamWrites, true)                                                                                         \
+    X(RegParamWrites, true)                                                                                            \
+    X(NoCopyrightFiles, true)                                                                                          \
+    X(SuspiciousObjects, true)                                                                                         \
+    X(SystemFileDateMismatch, true)                                                                                    \
+    X(BhoToDelete, true)                                                                                               \
+    X(ClsidToDelete, true)                                                                                             \
+    X(RepairCommands, true)                                                                                            \
+    X(TaskFilesToDelete, true)                                                                                         \
+    X(FoldersToDelete, true)                                                                                           \
+    /* Whole registry keys to remove (a downloaded control's registration): */                                         \
+    /* arguments of RegKeyDel, which a value deletion cannot express. */                                               \
+    X(RegKeysToDelete, true)
+
+// What one analysis writes as it goes: the named lists, the record under
+// test, the run's flags and the passes that failed. Nothing outside the run
+// touches it, so a run may go on while the window shows another's result.
+class RunState {
+public:
+#define QOR_DECLARE_RUN_LIST(name, cleared) StringList name;
+    QOR_RUN_LISTS(QOR_DECLARE_RUN_LIST)
+#undef QOR_DECLARE_RUN_LIST
+
+    struct NamedList {
+        const char* name;
+        StringList RunState::*list;
+        bool cleared; // emptied by ClearList at the start of every run
+    };
+    static const std::vector<NamedList>& namedLists();
+
+    // Empties every cleared list and the failed passes.
+    void clearRunLists();
+
+    // The record under test and where the pass reads.
+    QString CurrentSection;
+    XmlNode CurrentSectionNode;
+    QString CurrentFile;
+    QString CurrentMd5;
+    QString CurrentIs64;
+    QString CurrentCmdLine;
+    QString ServiceName;
+    QString CurrentClsid;
+    QString ExplorerPid;
+
+    // Flags of the run.
+    bool ScriptWritten = false;
+    bool PrivateBuild = false;
+    bool QorVersionCurrent = true;
+    bool BasesFresh = false;
+    bool SfcScriptUsed = false;
+    bool ImagePathScriptUsed = false;
+    bool ItemUnverifiedRead = false;
+    bool ItemResult3Read = false;
+
+    // Passes that ended on an error during the current run, each as
+    // "<pass>: <reason>"; a non-empty list marks the analysis incomplete.
+    QStringList PassErrors;
+
+    // The day number of the scan date text, read once per text: every record
+    // with a creation date is aged against it.
+    qint64 scanDay(const QString& scanDate);
+
+private:
+    QString m_scanDayText;
+    qint64 m_scanDay = 0;
+};
