@@ -59,6 +59,23 @@ bool joinsGate(const QByteArray& p)
     return true;
 }
 
+// How many unfiltered patterns share one gate of a run: a text the whole
+// gate finds is searched once per run, then once per pattern of each run
+// whose gate finds it too.
+constexpr size_t kGateRun = 32;
+
+// The alternation as one pattern; null when it does not compile (each
+// pattern then speaks for itself).
+std::shared_ptr<const boost::regex> alternationOf(const QByteArray& alternation)
+{
+    try {
+        return std::make_shared<const boost::regex>(alternation.constData(),
+                                                    alternation.constData() + alternation.size(), boost::regex::perl);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 void noteFirst(QHash<QString, int>& firstLineOf, const QString& text, int line)
 {
     if (!text.isEmpty() && !firstLineOf.contains(text))
@@ -111,14 +128,17 @@ void MatchIndex::PatternLines::build()
     }
     literals = AhoCorasick(literalUnits);
     std::sort(invalid.begin(), invalid.end());
-    if (!unfiltered.empty()) {
-        try {
-            gate = std::make_shared<const boost::regex>(alternation.constData(),
-                                                        alternation.constData() + alternation.size(),
-                                                        boost::regex::perl);
-        } catch (const std::exception&) {
-            gate.reset();
-        }
+    if (!unfiltered.empty())
+        gate = alternationOf(alternation);
+    for (size_t first = 0; first < unfiltered.size(); first += kGateRun) {
+        GateRun run;
+        run.first = int(first);
+        run.end = int(std::min(unfiltered.size(), first + kGateRun));
+        QByteArray joined;
+        for (int u = run.first; u < run.end; ++u)
+            joined += (joined.isEmpty() ? "(?:" : "|(?:") + toAnsi(text[size_t(unfiltered[size_t(u)])]) + ')';
+        run.gate = alternationOf(joined);
+        runs.push_back(std::move(run));
     }
 }
 
@@ -136,8 +156,22 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
             gateOpen = true; // let each pattern speak for itself
         }
     }
-    if (gateOpen)
-        candidates.insert(candidates.end(), unfiltered.begin(), unfiltered.end());
+    if (gateOpen) {
+        for (const GateRun& run : runs) {
+            if (line[size_t(unfiltered[size_t(run.first)])] > limit)
+                break;
+            bool open = true;
+            if (run.gate) {
+                try {
+                    open = findsIn(*run.gate, bytes);
+                } catch (const std::exception&) {
+                    open = true;
+                }
+            }
+            if (open)
+                candidates.insert(candidates.end(), unfiltered.begin() + run.first, unfiltered.begin() + run.end);
+        }
+    }
     literals.scan(bytes.constData(), size_t(bytes.size()), [&](int id, std::ptrdiff_t) {
         const std::vector<int>& ps = byLiteral[size_t(id)];
         candidates.insert(candidates.end(), ps.begin(), ps.end());

@@ -71,6 +71,15 @@ private:
         // All unfiltered patterns as one alternation: one search tells
         // whether any of them can match. Null when they do not combine.
         std::shared_ptr<const boost::regex> gate;
+        // The unfiltered patterns in runs of a few, in base order, each run
+        // as its own alternation: when the whole gate finds the text, only
+        // the runs whose gate finds it too are tried one by one, so a text
+        // costs a search per run rather than one per pattern.
+        struct GateRun {
+            int first = 0, end = 0;                    // range of unfiltered
+            std::shared_ptr<const boost::regex> gate; // null: try every pattern of the run
+        };
+        std::vector<GateRun> runs;
         AhoCorasick literals;                  // over the patterns' code-page literals
         std::vector<std::vector<int>> byLiteral; // literal id -> patterns
         void add(int baseLine, const QString& pattern);
