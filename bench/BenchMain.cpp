@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -253,38 +254,52 @@ struct ProcessRun {
     long peakKb = 0;
 };
 
-ProcessRun runProcess(const QString& program, const QStringList& args)
+// Runs argv[0] with its arguments, output discarded, and prints
+// "wall cpu peakKb exitCode" on stdout. The bench starts this in a fresh
+// process of its own: a child forked straight from the bench would count the
+// bench's own large memory as its peak.
+int measureChild(char** argv)
 {
-    ProcessRun out;
-    std::vector<QByteArray> bytes { QFile::encodeName(program) };
-    for (const QString& a : args)
-        bytes.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    QElapsedTimer t;
-    t.start();
+    timespec t0 {}, t1 {};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
     const pid_t pid = fork();
     if (pid < 0)
-        return out;
+        return 1;
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, 1);
             dup2(null, 2);
         }
-        execv(argv[0], argv.data());
+        execv(argv[0], argv);
         _exit(127);
     }
     int status = 0;
     rusage u {};
     if (wait4(pid, &status, 0, &u) != pid)
+        return 1;
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    const double wall = double(t1.tv_sec - t0.tv_sec) + double(t1.tv_nsec - t0.tv_nsec) / 1e9;
+    const double cpu
+        = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    printf("%.6f %.6f %ld %d\n", wall, cpu, u.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+    return 0;
+}
+
+ProcessRun runProcess(const QString& program, const QStringList& args)
+{
+    ProcessRun out;
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), QStringList { QStringLiteral("--measure-child"), program } + args);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return out;
-    out.wall = seconds(t);
-    out.cpu = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-    out.peakKb = u.ru_maxrss;
-    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char(' '));
+    if (f.size() != 4)
+        return out;
+    out.wall = f[0].toDouble();
+    out.cpu = f[1].toDouble();
+    out.peakKb = f[2].toLong();
+    out.ok = f[3].trimmed() == QLatin1String("0");
     return out;
 }
 
@@ -431,6 +446,8 @@ void scalingRows(const QString& mainDir, const DataSetOptions& base, int runs, U
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && strcmp(argv[1], "--measure-child") == 0)
+        return measureChild(argv + 2);
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();
@@ -623,12 +640,11 @@ int main(int argc, char** argv)
     // The command line's whole work in-process: start-up, loading, the run
     // and writing every pane and the JSON document.
     QTemporaryDir tmp;
-    const QStringList cliArgs{QStringLiteral("--app-dir"), dataDir,
-                              QStringLiteral("--json"), tmp.path() + QStringLiteral("/out.json"),
-                              QStringLiteral("--script"), tmp.path() + QStringLiteral("/script.txt"),
-                              QStringLiteral("--findings"), tmp.path() + QStringLiteral("/findings.txt"),
-                              QStringLiteral("--log"), tmp.path() + QStringLiteral("/log.txt"),
-                              report};
+    const QStringList cliArgs { QStringLiteral("--app-dir"), dataDir, QStringLiteral("--json"),
+        tmp.path() + QStringLiteral("/out.json"), QStringLiteral("--script"),
+        tmp.path() + QStringLiteral("/script.txt"), QStringLiteral("--findings"),
+        tmp.path() + QStringLiteral("/findings.txt"), QStringLiteral("--log"), tmp.path() + QStringLiteral("/log.txt"),
+        report };
     QFile devnull(QStringLiteral("/dev/null"));
     devnull.open(QIODevice::WriteOnly);
     CommandStreams quiet(nullptr, &devnull, &devnull);
