@@ -89,13 +89,20 @@ void QorScriptLexer::setCommandNames(const QSet<QString>& names)
 QString QorScriptLexer::description(int style) const
 {
     switch (style) {
-    case Default: return QStringLiteral("Default");
-    case Comment: return QStringLiteral("Comment");
-    case Keyword: return QStringLiteral("Keyword");
-    case String: return QStringLiteral("String");
-    case Number: return QStringLiteral("Number");
-    case Command: return QStringLiteral("Command");
-    case Operator: return QStringLiteral("Operator");
+    case Default:
+        return QStringLiteral("Default");
+    case Comment:
+        return QStringLiteral("Comment");
+    case Keyword:
+        return QStringLiteral("Keyword");
+    case String:
+        return QStringLiteral("String");
+    case Number:
+        return QStringLiteral("Number");
+    case Command:
+        return QStringLiteral("Command");
+    case Operator:
+        return QStringLiteral("Operator");
     }
     return QString();
 }
@@ -136,8 +143,8 @@ QList<quint8> QorScriptLexer::StyleChunk(const QString& text, int state, QList<i
     int pos = 0;
     // A block comment left open by the previous line.
     if (state == kBrace || state == kParenStar) {
-        const int close = state == kBrace ? int(text.indexOf(QLatin1Char('}')))
-                                          : int(text.indexOf(QLatin1String("*)")));
+        const int close
+            = state == kBrace ? int(text.indexOf(QLatin1Char('}'))) : int(text.indexOf(QLatin1String("*)")));
         pos = close < 0 ? n : close + (state == kBrace ? 1 : 2);
         for (int k = 0; k < pos; ++k) {
             styles[k] = Comment;
@@ -178,7 +185,8 @@ QList<quint8> QorScriptLexer::StyleChunk(const QString& text, int state, QList<i
         lineEndStates->clear();
         for (int k = 0; k < n; ++k) {
             const QChar c = text.at(k);
-            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (k + 1 >= n || text.at(k + 1) != QLatin1Char('\n'))))
+            if (c == QLatin1Char('\n')
+                || (c == QLatin1Char('\r') && (k + 1 >= n || text.at(k + 1) != QLatin1Char('\n'))))
                 lineEndStates->append(block[k]);
         }
         // The last line when it is unfinished (the chunk ends inside it).
@@ -195,9 +203,8 @@ void QorScriptLexer::styleText(int start, int end)
         return;
     const int firstLine = int(ed->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, (unsigned long)start));
     const int from = int(ed->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, (unsigned long)firstLine));
-    const int state = firstLine > 0
-        ? int(ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, (unsigned long)(firstLine - 1)))
-        : 0;
+    const int state
+        = firstLine > 0 ? int(ed->SendScintilla(QsciScintilla::SCI_GETLINESTATE, (unsigned long)(firstLine - 1))) : 0;
     QByteArray raw = ed->bytes(from, end);
     raw.truncate(end - from); // bytes() may carry a terminating zero
     const QString text = QString::fromUtf8(raw);

@@ -37,7 +37,8 @@ void QuietCheck::launch(const QString& text, quint64 generation)
     std::shared_ptr<const qorcheck::ScriptChecker> checker = m_checker;
     m_pool.start([this, checker, text, generation] {
         const qorcheck::CheckResult r = checker->check(text);
-        QMetaObject::invokeMethod(this, [this, r, generation] { done(r, generation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, r, generation] { done(r, generation); }, Qt::QueuedConnection);
     });
 }
 

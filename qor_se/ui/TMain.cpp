@@ -59,8 +59,9 @@ QStringList qtNameFilters(const QString& filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString patterns = QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '));
         const QString desc = parts.at(i);
-        out << (desc.contains(QLatin1Char('(') + patterns + QLatin1Char(')')) ? desc
-                                                                              : desc + QLatin1String(" (") + patterns + QLatin1Char(')'));
+        out << (desc.contains(QLatin1Char('(') + patterns + QLatin1Char(')'))
+                ? desc
+                : desc + QLatin1String(" (") + patterns + QLatin1Char(')'));
     }
     return out;
 }
@@ -73,11 +74,16 @@ bool isIdentChar(QChar c)
 QString encodingName(TextFile::Encoding e)
 {
     switch (e) {
-    case TextFile::Encoding::Ansi: return ansiCodePage() == CodePage::Cp866 ? QStringLiteral("866") : QStringLiteral("1251");
-    case TextFile::Encoding::Utf8: return QStringLiteral("UTF-8");
-    case TextFile::Encoding::Utf8Bom: return QStringLiteral("UTF-8 BOM");
-    case TextFile::Encoding::Utf16LE: return QStringLiteral("UTF-16LE");
-    case TextFile::Encoding::Utf16BE: return QStringLiteral("UTF-16BE");
+    case TextFile::Encoding::Ansi:
+        return ansiCodePage() == CodePage::Cp866 ? QStringLiteral("866") : QStringLiteral("1251");
+    case TextFile::Encoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case TextFile::Encoding::Utf8Bom:
+        return QStringLiteral("UTF-8 BOM");
+    case TextFile::Encoding::Utf16LE:
+        return QStringLiteral("UTF-16LE");
+    case TextFile::Encoding::Utf16BE:
+        return QStringLiteral("UTF-16BE");
     }
     return QString();
 }
@@ -89,7 +95,12 @@ TMainSetup TMainSetup::FromApplication()
     TMainSetup s;
     s.arguments = QCoreApplication::arguments().mid(1);
     s.programPath = QCoreApplication::applicationFilePath();
-    s.dataFolder = Localisation::EditorDataFolder(QCoreApplication::applicationDirPath());
+    const QString programDir = QCoreApplication::applicationDirPath();
+    s.dataFolder = Localisation::EditorDataFolder(programDir);
+    // Installed: bin/qor_se and share/qor_se/data.
+    const QString installed = QDir(programDir).absoluteFilePath(QStringLiteral("../share/qor_se/data"));
+    if (!QDir(s.dataFolder).exists(QStringLiteral("Base")) && QDir(installed).exists(QStringLiteral("Base")))
+        s.dataFolder = QDir::cleanPath(installed);
     return s;
 }
 
@@ -136,7 +147,8 @@ void TMain::loadLanguage()
     const Localisation::LanguageChoice choice
         = Localisation::ChooseLanguage(m_setup.arguments, localeIni, Localisation::SystemLocaleLanguageId());
     Localisation::ApplyChoice(choice);
-    m_translator = std::make_unique<TTranslate>(QDir(m_setup.dataFolder).filePath(QStringLiteral("Base")) + QLatin1Char('/'));
+    m_translator
+        = std::make_unique<TTranslate>(QDir(m_setup.dataFolder).filePath(QStringLiteral("Base")) + QLatin1Char('/'));
     m_translator->LoadLanguage(choice.code);
     TTranslate::setCurrent(m_translator.get());
 }
@@ -183,15 +195,12 @@ void TMain::buildWindow()
     m_lexer = new QorScriptLexer(mmSyntax);
     mmSyntax->setLexer(m_lexer);
     mmSyntax->setContextMenuPolicy(Qt::CustomContextMenu);
-    mmSyntax->SetWindowKeys({ QKeyCombination(Qt::ControlModifier, Qt::Key_Space),
-                              QKeyCombination(Qt::ControlModifier, Qt::Key_Return),
-                              QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter),
-                              QKeyCombination(Qt::ControlModifier, Qt::Key_Delete),
-                              QKeyCombination(Qt::ControlModifier, Qt::Key_Insert),
-                              QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert),
-                              QKeyCombination(Qt::ControlModifier, Qt::Key_C),
-                              QKeyCombination(Qt::ControlModifier, Qt::Key_V),
-                              QKeyCombination(Qt::ControlModifier, Qt::Key_A) });
+    mmSyntax->SetWindowKeys(
+        { QKeyCombination(Qt::ControlModifier, Qt::Key_Space), QKeyCombination(Qt::ControlModifier, Qt::Key_Return),
+            QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter),
+            QKeyCombination(Qt::ControlModifier, Qt::Key_Delete), QKeyCombination(Qt::ControlModifier, Qt::Key_Insert),
+            QKeyCombination(Qt::ShiftModifier, Qt::Key_Insert), QKeyCombination(Qt::ControlModifier, Qt::Key_C),
+            QKeyCombination(Qt::ControlModifier, Qt::Key_V), QKeyCombination(Qt::ControlModifier, Qt::Key_A) });
     connect(mmSyntax, &ScriptEditor::keyDown, this, &TMain::mmSyntaxKeyDown);
     connect(mmSyntax, &ScriptEditor::cursorPositionChanged, this, &TMain::showCaret);
     layout->addWidget(mmSyntax, 1);
@@ -215,7 +224,7 @@ void TMain::buildWindow()
     mmHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sbWebHelp = named(new QToolButton(GroupBox1), "sbWebHelp");
     sbWebHelp->setToolTip(QStringLiteral("$QOR1258"));
-    sbWebHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton)); // the disabled glyph comes from the icon
+    sbWebHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion)); // the disabled glyph comes from the icon
     sbWebHelp->setAutoRaise(true);
     sbWebHelp->setEnabled(false);
     connect(sbWebHelp, &QToolButton::clicked, this, &TMain::sbWebHelpClick);
@@ -294,58 +303,61 @@ void TMain::buildMenus()
     const QKeySequence none;
     QMenu* mmFile = menu("mmFile", "$QOR1109");
     connect(addItem(mmFile, "mmClear", "$QOR1259", none), &QAction::triggered, this, &TMain::mmClearClick);
-    connect(addItem(mmFile, "mmScriptWizard", "$QOR1254", none), &QAction::triggered, this, &TMain::mbScriptWizardClick);
-    connect(addItem(mmFile, "mmFromTemplate", "$QOR1260", none), &QAction::triggered, this, &TMain::mmFromTemplateClick);
+    connect(
+        addItem(mmFile, "mmScriptWizard", "$QOR1254", none), &QAction::triggered, this, &TMain::mbScriptWizardClick);
+    connect(
+        addItem(mmFile, "mmFromTemplate", "$QOR1260", none), &QAction::triggered, this, &TMain::mmFromTemplateClick);
     connect(addItem(mmFile, "mmOpen", "$QOR1261", none), &QAction::triggered, this, &TMain::mmOpenClick);
     connect(addItem(mmFile, "mmSave", "$QOR1029", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
-            &TMain::mmSaveClick);
+        &TMain::mmSaveClick);
     connect(addItem(mmFile, "mmAddReg", "$QOR1808", none), &QAction::triggered, this, &TMain::mmAddRegClick);
     connect(addItem(mmFile, "mmDelReg", "$QOR1809", none), &QAction::triggered, this, &TMain::mmDelRegClick);
     connect(addItem(mmFile, "mmExit", "$QOR0195", none), &QAction::triggered, this, &TMain::mmExitClick);
 
     QMenu* mmEdit = menu("mmEdit", "$QOR1262");
     connect(addItem(mmEdit, "mmUndo", "$QOR1263", QKeySequence(Qt::CTRL | Qt::Key_Z)), &QAction::triggered, mmSyntax,
-            &QsciScintilla::undo);
+        &QsciScintilla::undo);
     connect(addItem(mmEdit, "mmCopyToClipboard", "$QOR0359", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered,
-            this, &TMain::pmCopyClick);
+        this, &TMain::pmCopyClick);
     connect(addItem(mmEdit, "N12", "$QOR1264", QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
-            &TMain::pmCutClick);
+        &TMain::pmCutClick);
     connect(addItem(mmEdit, "mmPasteFromClipboard", "$QOR1265", QKeySequence(Qt::CTRL | Qt::Key_V)),
-            &QAction::triggered, this, &TMain::pmPasteClick);
+        &QAction::triggered, this, &TMain::pmPasteClick);
     // The Part attaches no action here; selecting all is what the item says.
     connect(addItem(mmEdit, "mmSelectAll", "$QOR0173", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered, this,
-            &TMain::pmSelectAllClick);
+        &TMain::pmSelectAllClick);
 
     QMenu* mmService = menu("mmService", "$QOR0945");
     connect(addItem(mmService, "mmAddCmd", "$QOR1255", QKeySequence(Qt::CTRL | Qt::Key_Return)), &QAction::triggered,
-            this, &TMain::mbAddCmdClick);
+        this, &TMain::mbAddCmdClick);
     connect(addItem(mmService, "mmChkSyn", "$QOR0809", QKeySequence(Qt::Key_F9)), &QAction::triggered, this,
-            &TMain::mbChkSynClick);
-    connect(addItem(mmService, "mmGenerateTxt", "$QOR1256", none), &QAction::triggered, this,
-            &TMain::mbGenerateTxtClick);
+        &TMain::mbChkSynClick);
+    connect(
+        addItem(mmService, "mmGenerateTxt", "$QOR1256", none), &QAction::triggered, this, &TMain::mbGenerateTxtClick);
 
     QMenu* mmHlp = menu("mmHlp", "$QOR1041");
     connect(addItem(mmHlp, "mmAbout", "$QOR0529", none), &QAction::triggered, this, &TMain::mmAboutClick);
 
     pmSynmemo = named(new QMenu(this), "pmSynmemo");
     connect(addItem(pmSynmemo, "pmCopy", "$QOR0359", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered, this,
-            &TMain::pmCopyClick);
+        &TMain::pmCopyClick);
     connect(addItem(pmSynmemo, "pmCut", "$QOR1264", none), &QAction::triggered, this, &TMain::pmCutClick);
     connect(addItem(pmSynmemo, "pmPaste", "$QOR1265", QKeySequence(Qt::CTRL | Qt::Key_V)), &QAction::triggered, this,
-            &TMain::pmPasteClick);
+        &TMain::pmPasteClick);
     pmSynmemo->addSeparator()->setObjectName(QStringLiteral("N1"));
     connect(addItem(pmSynmemo, "pmSelectALL", "$QOR0173", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
-            this, &TMain::pmSelectAllClick);
+        this, &TMain::pmSelectAllClick);
     // The context menu's shortcuts are shown only; the pane claims those keys (mmSyntaxKeyDown).
     for (QAction* a : pmSynmemo->actions())
         a->setShortcutContext(Qt::WidgetShortcut);
     connect(mmSyntax, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmSynmemo->popup(mmSyntax->mapToGlobal(at)); });
+        [this](const QPoint& at) { pmSynmemo->popup(mmSyntax->mapToGlobal(at)); });
 }
 
 void TMain::loadCatalogue()
 {
-    m_catalogue = std::make_unique<TVSEData>(QDir(m_setup.dataFolder).filePath(QStringLiteral("Base")) + QLatin1Char('/'));
+    m_catalogue
+        = std::make_unique<TVSEData>(QDir(m_setup.dataFolder).filePath(QStringLiteral("Base")) + QLatin1Char('/'));
     m_catalogue->LoadCatalogue(); // a missing or damaged catalogue leaves it empty (Part 7.3)
     m_help = std::make_unique<CommandHelp>(*m_catalogue);
 
@@ -499,7 +511,8 @@ void TMain::mmSyntaxKeyDown(QKeyEvent* e, bool* handled)
         mbAddCmd->click();
     else if (mods == Qt::ControlModifier && key == Qt::Key_Delete)
         pmCutClick();
-    else if ((mods == Qt::ControlModifier && key == Qt::Key_Insert) || (mods == Qt::ControlModifier && key == Qt::Key_C))
+    else if ((mods == Qt::ControlModifier && key == Qt::Key_Insert)
+        || (mods == Qt::ControlModifier && key == Qt::Key_C))
         pmCopyClick();
     else if ((mods == Qt::ShiftModifier && key == Qt::Key_Insert) || (mods == Qt::ControlModifier && key == Qt::Key_V))
         pmPasteClick();
@@ -586,7 +599,10 @@ void TMain::mbAddCmdClick()
 
 QString TMain::checkMessage(const qorcheck::CheckResult& r) const
 {
-    return QStringLiteral("$QOR0630: \"%1\" [%2,%3]").arg(r.message).arg(r.line).arg(QString::number(r.column).left(255));
+    return QStringLiteral("$QOR0630: \"%1\" [%2,%3]")
+        .arg(r.message)
+        .arg(r.line)
+        .arg(QString::number(r.column).left(255));
 }
 
 // The syntax check (Part 7.2): box, error line, caret and focus.
@@ -685,7 +701,7 @@ void TMain::mmSaveClick()
     if (!m_lastSaveName.isEmpty()) {
         if (saveTo(m_lastSaveName))
             ShowStatus(TranslateText(QStringLiteral("$QOR1029")) + QLatin1String(": ") + m_lastSaveName
-                       + QLatin1String(" - ") + TranslateText(QStringLiteral("$QOR1102")));
+                + QLatin1String(" - ") + TranslateText(QStringLiteral("$QOR1102")));
         return;
     }
     if (!m_startupFile.isEmpty())

@@ -38,7 +38,9 @@ struct TMainSetup {
     QString programPath;
     QString dataFolder;
 
-    // The running program's: data folder as Localisation::EditorDataFolder finds it.
+    // The running program's: the data folder as Localisation::EditorDataFolder
+    // finds it (beside the program, or ../data in the build tree), else the
+    // installed ../share/qor_se/data.
     static TMainSetup FromApplication();
 };
 

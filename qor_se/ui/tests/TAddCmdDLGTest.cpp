@@ -58,13 +58,14 @@ void TAddCmdDLGTest::groupAndTextFilters()
 
     group->setCurrentIndex(1); // group 1
     QCOMPARE(entries(list),
-             QStringList({ QStringLiteral("ClearQuarantine;"),
-                           QStringLiteral("DeleteFile(AFileName: string; ABitness: string = ''): boolean;"),
-                           QStringLiteral("DeleteFileMask(AFolder, AMask: string; ARecursive: boolean = false): boolean;"),
-                           QStringLiteral("QuarantineFile(const AFileName, AReason: string);") }));
+        QStringList({ QStringLiteral("ClearQuarantine;"),
+            QStringLiteral("DeleteFile(AFileName: string; ABitness: string = ''): boolean;"),
+            QStringLiteral("DeleteFileMask(AFolder, AMask: string; ARecursive: boolean = false): boolean;"),
+            QStringLiteral("QuarantineFile(const AFileName, AReason: string);") }));
     filter->setText(QStringLiteral("  QUARANT ")); // trimmed, any case; declaration or stored description
-    QCOMPARE(entries(list), QStringList({ QStringLiteral("ClearQuarantine;"),
-                                          QStringLiteral("QuarantineFile(const AFileName, AReason: string);") }));
+    QCOMPARE(entries(list),
+        QStringList({ QStringLiteral("ClearQuarantine;"),
+            QStringLiteral("QuarantineFile(const AFileName, AReason: string);") }));
     filter->setText(QStringLiteral("$qor2015")); // descriptions match untranslated
     QCOMPARE(entries(list), QStringList({ QStringLiteral("ClearQuarantine;") }));
     group->setCurrentIndex(2); // both filters together
@@ -130,8 +131,9 @@ void TAddCmdDLGTest::commentBox()
     QVERIFY(comment->isChecked()); // default true
     dlg.findChild<QLineEdit*>(QStringLiteral("ceFilter"))->setText(QStringLiteral("DeleteFile("));
     dlg.findChild<QListWidget*>(QStringLiteral("TextListBox"))->setCurrentRow(0);
-    QCOMPARE(dlg.InsertText(), QStringLiteral("\r\n //") + TranslateText(QStringLiteral("$QOR2301"))
-                                   + QStringLiteral("\r\n DeleteFile(' ',' ');"));
+    QCOMPARE(dlg.InsertText(),
+        QStringLiteral("\r\n //") + TranslateText(QStringLiteral("$QOR2301"))
+            + QStringLiteral("\r\n DeleteFile(' ',' ');"));
     comment->setChecked(false);
     QCOMPARE(dlg.InsertText(), QStringLiteral("\r\n DeleteFile(' ',' ');"));
     QVERIFY(dlg.Finish(true));

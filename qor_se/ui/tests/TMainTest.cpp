@@ -3,9 +3,11 @@
 #include "qor_se/i18n/TTranslate.h"
 #include "qor_se/ui/CommandListBox.h"
 #include "qor_se/ui/LocalizedMessageDlg.h"
+#include "qor_se/ui/QorScriptLexer.h"
 #include "qor_se/ui/QuietCheck.h"
 #include "qor_se/ui/ScriptEditor.h"
 #include "qor_se/ui/TAddCmdDLG.h"
+#include "qor_se/ui/TextPositions.h"
 #include "qor_se/ui/tests/WindowFixture.h"
 
 #include <QAction>
@@ -90,11 +92,12 @@ void TMainTest::helpUnderTheCaret()
     caretAt(w, 1, 1); // on the D of DeleteFile
     QCOMPARE(w.HelpWord(), QStringLiteral("deletefile"));
     QCOMPARE(helpText(w),
-             QStringLiteral("function DeleteFile(AFileName: string; ABitness: string = ''): boolean;\n")
-                 + TranslateText(QStringLiteral("$QOR2001")) + QLatin1Char('\n')
-                 + TranslateText(QStringLiteral("$QOR1295")) + QStringLiteral(" 4.40"));
+        QStringLiteral("function DeleteFile(AFileName: string; ABitness: string = ''): boolean;\n")
+            + TranslateText(QStringLiteral("$QOR2001")) + QLatin1Char('\n') + TranslateText(QStringLiteral("$QOR1295"))
+            + QStringLiteral(" 4.40"));
     QVERIFY(web->isEnabled());
-    QCOMPARE(w.WebHelpUrl(), QStringLiteral("https://qor-tool.example/secur/qor_doc_en/index.html?script_deletefile.htm"));
+    QCOMPARE(
+        w.WebHelpUrl(), QStringLiteral("https://qor-tool.example/secur/qor_doc_en/index.html?script_deletefile.htm"));
 
     caretAt(w, 2, 1); // empty line
     QCOMPARE(w.HelpWord(), QString());
@@ -111,6 +114,39 @@ void TMainTest::helpUnderTheCaret()
 
     caretAt(w, 4, 11); // the blank between two words: the word before it
     QCOMPARE(w.HelpWord(), QStringLiteral("deletefile"));
+}
+
+void TMainTest::highlighting()
+{
+    WindowFixture fx;
+    QVERIFY(fx.ok());
+    TMain w(fx.setup());
+    ScriptEditor* ed = pane(w);
+    auto* lexer = qobject_cast<QorScriptLexer*>(ed->lexer());
+    QVERIFY(lexer);
+    w.setScriptText(QStringLiteral("{ Привет\n мир } begin\n s := 'Ёж'; ClearQuarantine; // x\nend."));
+    auto styleAt = [&](int line, int index) {
+        const int pos = TextPositions::PositionFromLineChar(*ed, line - 1, index);
+        return int(ed->SendScintilla(QsciScintilla::SCI_GETSTYLEAT, (unsigned long)pos));
+    };
+    auto checkAll = [&] {
+        QCOMPARE(styleAt(1, 0), int(QorScriptLexer::Comment));
+        QCOMPARE(styleAt(2, 1), int(QorScriptLexer::Comment)); // the comment goes on from line 1
+        QCOMPARE(styleAt(2, 7), int(QorScriptLexer::Keyword)); // begin, after Cyrillic
+        QCOMPARE(styleAt(3, 6), int(QorScriptLexer::String));
+        QCOMPARE(styleAt(3, 8), int(QorScriptLexer::String));
+        QCOMPARE(styleAt(3, 12), int(QorScriptLexer::Command)); // a catalogue command
+        QCOMPARE(styleAt(3, 29), int(QorScriptLexer::Comment));
+        QCOMPARE(styleAt(4, 0), int(QorScriptLexer::Keyword));
+    };
+    const int length = int(ed->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+    lexer->styleText(0, length);
+    checkAll();
+    // Restyling from line 2 alone reads the open comment from line 1's state.
+    lexer->styleText(TextPositions::PositionFromLineChar(*ed, 1, 0), length);
+    checkAll();
+    QCOMPARE(lexer->font(QorScriptLexer::Command).bold(), true);
+    QCOMPARE(lexer->color(QorScriptLexer::Command), QColor(0x80, 0x80, 0x80));
 }
 
 void TMainTest::commandList()
@@ -216,7 +252,7 @@ void TMainTest::checkMarksTheErrorAndFixRemovesIt()
     int from = 0, to = 0;
     QVERIFY(ed->ErrorUnderlineRange(&from, &to));
     QCOMPARE(QString::fromUtf8(ed->bytes(from, to).left(to - from)), QStringLiteral("ClearQuarantin"));
-    QVERIFY(QApplication::focusWidget() == ed || !QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget(), ed);
 
     // Fixed: the information box, and the mark is gone.
     ed->insertAt(QStringLiteral("e"), 2, 30);
@@ -235,6 +271,7 @@ void TMainTest::checkMarksTheErrorAndFixRemovesIt()
     w.mbChkSynClick();
     QCOMPARE(boxes.boxes.size(), 3);
     QCOMPARE(boxes.boxes[2].type, MsgDlgType::Error);
+    QVERIFY2(boxes.boxes[2].text.contains(QStringLiteral("Nesting too deep")), qPrintable(boxes.boxes[2].text));
 }
 
 void TMainTest::quietCheckUnderlinesWithoutABox()
@@ -331,6 +368,17 @@ void TMainTest::filesAndEncodings()
     QCOMPARE(w.scriptText(), text);
     QCOMPARE(w.LastSaveName(), path);
 
+    // A file far too large for a script is refused before it is read.
+    const QString large = QDir(dir).filePath(QStringLiteral("large.qor"));
+    {
+        QFile f(large);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(50 * 1024 * 1024));
+    }
+    QVERIFY(!w.LoadScript(large, &error));
+    QVERIFY(error.startsWith(QStringLiteral("$QOR2503")));
+    QCOMPARE(w.scriptText(), text);
+
     // Clear forgets the name; a new script is saved in Windows-1251.
     w.mmClearClick();
     QCOMPARE(w.scriptText(), QString());
@@ -381,7 +429,7 @@ void TMainTest::controlsAndCaptions()
         const char* key;
         int width;
     } buttons[] = { { "mbScriptWizard", "$QOR1254", 169 }, { "mbAddCmd", "$QOR1255", 161 },
-                    { "mbChkSyn", "$QOR0809", 179 }, { "mbGenerateTxt", "$QOR1256", 161 } };
+        { "mbChkSyn", "$QOR0809", 179 }, { "mbGenerateTxt", "$QOR1256", 161 } };
     for (const auto& b : buttons) {
         auto* button = w.findChild<QPushButton*>(QLatin1String(b.name));
         QVERIFY2(button, b.name);
@@ -407,23 +455,23 @@ void TMainTest::controlsAndCaptions()
         QList<std::tuple<const char*, const char*, QKeySequence>> items;
     } menus[] = {
         { "mmFile", "$QOR1109",
-          { { "mmClear", "$QOR1259", {} }, { "mmScriptWizard", "$QOR1254", {} }, { "mmFromTemplate", "$QOR1260", {} },
-            { "mmOpen", "$QOR1261", {} }, { "mmSave", "$QOR1029", QKeySequence(QStringLiteral("Ctrl+S")) },
-            { "mmAddReg", "$QOR1808", {} }, { "mmDelReg", "$QOR1809", {} }, { "mmExit", "$QOR0195", {} } } },
+            { { "mmClear", "$QOR1259", {} }, { "mmScriptWizard", "$QOR1254", {} }, { "mmFromTemplate", "$QOR1260", {} },
+                { "mmOpen", "$QOR1261", {} }, { "mmSave", "$QOR1029", QKeySequence(QStringLiteral("Ctrl+S")) },
+                { "mmAddReg", "$QOR1808", {} }, { "mmDelReg", "$QOR1809", {} }, { "mmExit", "$QOR0195", {} } } },
         { "mmEdit", "$QOR1262",
-          { { "mmUndo", "$QOR1263", QKeySequence(QStringLiteral("Ctrl+Z")) },
-            { "mmCopyToClipboard", "$QOR0359", QKeySequence(QStringLiteral("Ctrl+C")) },
-            { "N12", "$QOR1264", QKeySequence(QStringLiteral("Ctrl+X")) },
-            { "mmPasteFromClipboard", "$QOR1265", QKeySequence(QStringLiteral("Ctrl+V")) },
-            { "mmSelectAll", "$QOR0173", QKeySequence(QStringLiteral("Ctrl+A")) } } },
+            { { "mmUndo", "$QOR1263", QKeySequence(QStringLiteral("Ctrl+Z")) },
+                { "mmCopyToClipboard", "$QOR0359", QKeySequence(QStringLiteral("Ctrl+C")) },
+                { "N12", "$QOR1264", QKeySequence(QStringLiteral("Ctrl+X")) },
+                { "mmPasteFromClipboard", "$QOR1265", QKeySequence(QStringLiteral("Ctrl+V")) },
+                { "mmSelectAll", "$QOR0173", QKeySequence(QStringLiteral("Ctrl+A")) } } },
         { "mmService", "$QOR0945",
-          { { "mmAddCmd", "$QOR1255", QKeySequence(QStringLiteral("Ctrl+Return")) },
-            { "mmChkSyn", "$QOR0809", QKeySequence(QStringLiteral("F9")) }, { "mmGenerateTxt", "$QOR1256", {} } } },
+            { { "mmAddCmd", "$QOR1255", QKeySequence(QStringLiteral("Ctrl+Return")) },
+                { "mmChkSyn", "$QOR0809", QKeySequence(QStringLiteral("F9")) }, { "mmGenerateTxt", "$QOR1256", {} } } },
         { "mmHlp", "$QOR1041", { { "mmAbout", "$QOR0529", {} } } },
         { "pmSynmemo", "",
-          { { "pmCopy", "$QOR0359", QKeySequence(QStringLiteral("Ctrl+C")) }, { "pmCut", "$QOR1264", {} },
-            { "pmPaste", "$QOR1265", QKeySequence(QStringLiteral("Ctrl+V")) }, { "N1", "", {} },
-            { "pmSelectALL", "$QOR0173", QKeySequence(QStringLiteral("Ctrl+A")) } } },
+            { { "pmCopy", "$QOR0359", QKeySequence(QStringLiteral("Ctrl+C")) }, { "pmCut", "$QOR1264", {} },
+                { "pmPaste", "$QOR1265", QKeySequence(QStringLiteral("Ctrl+V")) }, { "N1", "", {} },
+                { "pmSelectALL", "$QOR0173", QKeySequence(QStringLiteral("Ctrl+A")) } } },
     };
     auto* bar = w.findChild<QMenuBar*>(QStringLiteral("MainMenu1"));
     QVERIFY(bar);

@@ -8,6 +8,7 @@ class TMainTest : public QObject {
 private slots:
     void init();
     void helpUnderTheCaret();
+    void highlighting();
     void commandList();
     void addCommandInsertsAtTheCaret();
     void checkMarksTheErrorAndFixRemovesIt();

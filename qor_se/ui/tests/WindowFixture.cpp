@@ -43,7 +43,8 @@ WindowFixture::WindowFixture()
         && out.write(catalogue) == catalogue.size();
     out.close();
     m_ok = m_ok
-        && QFile::copy(QStringLiteral(QORSE_BUILD_DATA "/Base/lang_EN.qor"), QDir(base).filePath(QStringLiteral("lang_EN.qor")));
+        && QFile::copy(
+            QStringLiteral(QORSE_BUILD_DATA "/Base/lang_EN.qor"), QDir(base).filePath(QStringLiteral("lang_EN.qor")));
 }
 
 QString WindowFixture::iniPath() const
