@@ -98,6 +98,8 @@ void addIfNew(AnalysisSession& s)
 {
     if (!s.FlaggedFiles.contains(s.CurrentFile))
         s.FlaggedFiles.add(s.CurrentFile);
+    else
+        s.Provenance.again(s.FlaggedFiles, s.CurrentFile);
 }
 
 // A registry value found malicious is deleted unless it is one whose removal
@@ -180,8 +182,10 @@ void generalTests(AnalysisSession& s, Entry& e)
     if (e.isReg) {
         e.buildValueRef();
         // The misspelt variable is the mark of a known event-log hijack.
-        if (textContains(s.CurrentFile.toLower(), QStringLiteral("%systenroot%")))
+        if (textContains(s.CurrentFile.toLower(), QStringLiteral("%systenroot%"))) {
+            s.Provenance.noteRule(QStringLiteral("event log source hijack"));
             s.RegParamWrites.add(kEventlogRepair);
+        }
     }
 
     const bool eventlogException = textContains(e.keyPath, kEventlogExceptionKey);
@@ -251,8 +255,10 @@ void closingSteps(AnalysisSession& s, Entry& e)
     const QString lowerPath = e.keyPath.toLower();
     const bool msConfig = textContains(lowerPath, kMsConfigKey.toLower());
     if (textContains(lowerPath, kPoliciesRunKey.toLower()) || textContains(lowerPath, kRunKey.toLower()) || msConfig) {
-        if (s.CurrentFile.toLower() == QLatin1String("iexplore.exe"))
+        if (s.CurrentFile.toLower() == QLatin1String("iexplore.exe")) {
+            s.Provenance.noteRule(QStringLiteral("bare iexplore.exe started at logon"));
             s.RegParamsToDelete.add(e.valueRef);
+        }
         if (!msConfig)
             s.AutorunFiles.add(QStringLiteral("[Run] ") + s.CurrentFile + QStringLiteral(" >>> ") + e.keyText());
     }

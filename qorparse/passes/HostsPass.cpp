@@ -36,6 +36,9 @@ void SearchHosts(AnalysisSession& s)
             continue;
         for (const QString& fragment : fragments) {
             if (textContains(line, fragment)) {
+                // The pass steps once for the whole file: name the line.
+                s.Provenance.noteRecord(i);
+                s.Provenance.noteRule(QStringLiteral("hosts file: protected domain"));
                 s.RepairCommands.add(kHostsRepair);
                 break;
             }

@@ -53,10 +53,12 @@ bool has(const QString& line, const QStringMatcher& text)
     return text.indexIn(line) >= 0;
 }
 
-void addOnce(StringList& list, const QString& line)
+void addOnce(AnalysisSession& s, StringList& list, const QString& line)
 {
     if (!list.contains(line))
         list.add(line);
+    else
+        s.Provenance.again(list, line);
 }
 
 void bootModeAdvice(AnalysisSession& s)
@@ -84,24 +86,31 @@ void examineHtmLine(AnalysisSession& s, const QString& line)
         s.MaskingFindings.add(line);
         // An empty advice text from the INI file would only add a blank line.
         if (!s.KidoInfectionText.isEmpty())
-            addOnce(s.MaskingFindings, s.KidoInfectionText);
+            addOnce(s, s.MaskingFindings, s.KidoInfectionText);
     }
     if (has(line, kMonitorRu) || has(line, kMonitorEn))
         s.Recommendations.add(QStringLiteral("Включён QORPM"));
-    if (has(line, kImagePathRu) || has(line, kImagePathEn))
+    if (has(line, kImagePathRu) || has(line, kImagePathEn)) {
+        s.Provenance.noteRule(QStringLiteral("HTM: non-standard ImagePath of a system service"));
         s.ImagePathFindings.add(line);
-    if (has(line, kHostsMovedRu))
+    }
+    if (has(line, kHostsMovedRu)) {
+        s.Provenance.noteRule(QStringLiteral("HTM: hosts file moved"));
         s.RegParamWrites.add(kHostsPathKey
                              + (s.IsWow64 ? QStringLiteral("'%SystemRoot%\\SysWOW64\\drivers\\etc'")
                                           : QStringLiteral("'%SystemRoot%\\System32\\drivers\\etc'")));
+    }
     const bool processDebugger = has(line, kDebuggerRu) || has(line, kDebuggerEn);
     if (processDebugger || has(line, kSystemDebuggerRu) || has(line, kSystemDebuggerEn)) {
         if (processDebugger)
             s.DebuggerFindings.add(line);
-        addOnce(s.RepairCommands, QStringLiteral(" ExecuteRepair(09)"));
+        s.Provenance.noteRule(QStringLiteral("HTM: process debugger"));
+        addOnce(s, s.RepairCommands, QStringLiteral(" ExecuteRepair(09)"));
     }
-    if (has(line, kLspErrorsRu) && !s.IsServerOs)
-        addOnce(s.RepairCommands, QStringLiteral(" ExecuteRepair(14)"));
+    if (has(line, kLspErrorsRu) && !s.IsServerOs) {
+        s.Provenance.noteRule(QStringLiteral("HTM: LSP errors"));
+        addOnce(s, s.RepairCommands, QStringLiteral(" ExecuteRepair(14)"));
+    }
 }
 
 XmlNode firstElementChild(const XmlNode& node)

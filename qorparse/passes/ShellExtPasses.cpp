@@ -119,6 +119,7 @@ void SearchPrintExt(AnalysisSession& s)
             if (lower.contains(QStringLiteral("\\esp")) && lower.contains(QStringLiteral(".tmp"))
                 && !s.FlaggedFiles.contains(s.CurrentFile)) {
                 const QString name = monitorName(s.CurrentFile);
+                s.Provenance.noteRule(QStringLiteral("print monitor in a spooler temp file"));
                 s.FlaggedFiles.add(s.CurrentFile);
                 // An empty name would list every key of the hive.
                 if (snippetReady && !name.isEmpty())

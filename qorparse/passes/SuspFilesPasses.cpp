@@ -32,6 +32,8 @@ void addRepairOnce(AnalysisSession& s, const QString& repair)
 {
     if (!s.RepairCommands.contains(repair))
         s.RepairCommands.add(repair);
+    else
+        s.Provenance.again(s.RepairCommands, repair);
 }
 
 const QString kZones3 = QStringLiteral(
@@ -145,6 +147,7 @@ void SearchWIZARDTSW(AnalysisSession& s)
             // Codes are compared as text: "01" is not "1".
             if (!rule.codes.contains(*id))
                 continue;
+            s.Provenance.noteRule(QStringLiteral("repair wizard finding"));
             switch (rule.kind) {
             case WizardRule::Repair:
                 addRepairOnce(s, rule.argument);

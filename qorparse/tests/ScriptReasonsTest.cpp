@@ -116,6 +116,17 @@ TEST_F(InfectedSample, ChosenLinesNameTheRecordAndTheBaseLine)
         QStringLiteral(
             " RegKeyParamDel('HKEY_CURRENT_USER','Software\\Microsoft\\Windows\\CurrentVersion\\Run','SysGuard');"),
         { { "SearchAutorun", "AUTORUN", 1, "Malware", "Malware.txt:7" } });
+    // The hosts pass reads the whole file at once: the line with the domain.
+    expectReasons(p, QStringLiteral(" ExecuteRepair(13);"),
+        { { "SearchHosts", "HOSTS", 2, "hosts file: protected domain", "" } });
+    // Asked for twice, by the repair wizard and by the HTM page: both say so.
+    expectReasons(p, QStringLiteral(" ExecuteRepair(9);"),
+        { { "SearchWIZARDTSW", "WIZARD-TSW", 3, "repair wizard finding", "" },
+            { "PrepareLogHTM", "HTM", 18, "HTM: process debugger", "" } });
+    expectReasons(p,
+        QStringLiteral(" RegKeyIntParamWrite('HKCU', 'Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
+                       "Settings\\Zones\\3\\', '1201', 3);"),
+        { { "SearchWIZARDTSW", "WIZARD-TSW", 2, "repair wizard finding", "" } });
     expectReasons(p, QStringLiteral("begin"), { { "", "", -1, "fixed prologue", "" } });
     expectReasons(p, QStringLiteral("end."), { { "", "", -1, "fixed epilogue", "" } });
 }
