@@ -279,7 +279,6 @@ void TMain::buildWindow()
     for (QFileDialog* d : { OpenDialog, SaveDialog }) {
         d->setNameFilters(filters);
         d->setDefaultSuffix(QStringLiteral("txt"));
-        d->setOption(QFileDialog::DontUseNativeDialog, qEnvironmentVariableIsSet("QOR_SE_QT_FILE_DIALOGS"));
     }
 }
 
