@@ -18,7 +18,7 @@ CommandHelp::CommandHelp(const TVSEData& catalogue)
 {
     const QList<TQORCmdDescr>& commands = catalogue.commands();
     m_index.reserve(commands.size());
-    // insert() keeps the last of equal names and the Part wants the first: walk backwards.
+    // insert() keeps the last of equal names and the first must win: walk backwards.
     for (int i = int(commands.size()) - 1; i >= 0; --i)
         m_index.insert(commands.at(i).name.toLower(), i);
 }
@@ -39,7 +39,7 @@ QString CommandHelp::WordAt(const QString& lineText, int utf16Index)
     while (to < n && isWordChar(lineText.at(to)))
         ++to;
     QString word = lineText.mid(from, to - from).trimmed();
-    // The Part's cuts; a run of word characters holds none of them, they are kept for its wording.
+    // The documented cuts; a run of word characters holds none of them, they are kept for its wording.
     for (const char* cut : { "\r", " ", "(", "//", "{", ";" }) {
         const int p = int(word.indexOf(QLatin1String(cut)));
         if (p >= 0)

@@ -5,17 +5,17 @@
 
 class TVSEData;
 
-// The help pane's knowledge (Part 7.1, Timer1): the word under the caret and
+// The help pane's knowledge (Timer1): the word under the caret and
 // the help text of the command it names. The look-up is a hash from the
 // lower-case name to the first command of that name, built once from the
-// catalogue (the Part scans the catalogue on every tick).
+// catalogue (not a scan of the catalogue on every tick).
 class CommandHelp {
 public:
     explicit CommandHelp(const TVSEData& catalogue);
 
     // The word at the caret: the run of letters, digits, underscores and
     // hyphens that holds the caret (the character at utf16Index) or ends just
-    // before it, cut and trimmed as the Part says, lower-cased. Empty when none.
+    // before it, cut and trimmed, lower-cased. Empty when none.
     static QString WordAt(const QString& lineText, int utf16Index);
 
     // Index of the command named word (lower case); -1 when none.

@@ -5,7 +5,7 @@
 #include <QPair>
 #include <QString>
 
-// The keyboard-driven command list lbCmdList (Part 7.1): every catalogue
+// The keyboard-driven command list lbCmdList: every catalogue
 // command as its declaration without "procedure "/"function ", sorted,
 // narrowed to the entries that start with a prefix (case ignored). Typing a
 // word character narrows the list, Backspace widens it; Enter or a double

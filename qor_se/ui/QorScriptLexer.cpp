@@ -114,7 +114,7 @@ QColor QorScriptLexer::defaultColor(int style) const
     case String:
         return QColor(0x00, 0x00, 0x80); // navy
     case Command:
-        return QColor(0x80, 0x80, 0x80); // gray, as Part 7.1 draws the user keywords
+        return QColor(0x80, 0x80, 0x80); // gray, as the user keywords are drawn
     default:
         return QApplication::palette().color(QPalette::Text);
     }

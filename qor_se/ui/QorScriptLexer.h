@@ -8,7 +8,7 @@
 // Highlighting of QOR scripts for the script pane: the engine's own lexer
 // (qorcheck::Lexer, the one the syntax check reads) splits the text, so what
 // is drawn as a string, a keyword or a comment is what the check will see.
-// Catalogue commands are a second keyword set, drawn bold in gray (Part 7.1);
+// Catalogue commands are a second keyword set, drawn bold in gray;
 // their names come from the catalogue at run time, never from this file.
 //
 // Styling is incremental: Scintilla asks for a range, the lexer restarts at

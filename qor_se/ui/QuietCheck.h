@@ -8,7 +8,7 @@
 
 #include <memory>
 
-// The quiet syntax check that runs while the user types (beyond Part 7.2):
+// The quiet syntax check that runs while the user types (beyond the F9 check):
 // the check runs on a worker thread of its own, never on the window's
 // thread, so a keystroke is never kept waiting by it. Every change of the
 // text bumps a generation counter; a result is delivered only when no change

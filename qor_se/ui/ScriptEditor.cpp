@@ -163,7 +163,7 @@ void ScriptEditor::SetWindowKeys(const QList<QKeyCombination>& keys)
 bool ScriptEditor::event(QEvent* e)
 {
     // The window's keys (mmSyntaxKeyDown and the context menu's shortcuts)
-    // reach the pane before the main menu's shortcuts see them: Part 7.1
+    // reach the pane before the main menu's shortcuts see them
     // lets the focused control's context menu win.
     if (e->type() == QEvent::ShortcutOverride) {
         auto* k = static_cast<QKeyEvent*>(e);

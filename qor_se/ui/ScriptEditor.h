@@ -53,7 +53,7 @@ public:
     bool event(QEvent* e) override;
 
 signals:
-    // Every key before the pane handles it (Part 7.1's mmSyntaxKeyDown);
+    // Every key before the pane handles it (mmSyntaxKeyDown);
     // the handler sets *handled when it consumed the key.
     void keyDown(QKeyEvent* event, bool* handled);
 

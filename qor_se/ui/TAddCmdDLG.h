@@ -15,7 +15,7 @@ class QTabWidget;
 class QWidget;
 class TVSEData;
 
-// The add-command dialog (Part 7.3): commands by group and text filter, or
+// The add-command dialog: commands by group and text filter, or
 // from the Top 20 list of recently taken commands; OK hands the call text to
 // the main window. Created once and reused: filter text and page persist
 // while the program runs; Comment, LastCmd and the Top 20 list persist in the

@@ -51,7 +51,7 @@ template <typename W> W* named(W* w, const char* name)
     return w;
 }
 
-// A filter of the Part ("description|patterns|description|patterns") as Qt's name filters.
+// A dialog filter in the form ("description|patterns|description|patterns") as Qt's name filters.
 QStringList qtNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -111,7 +111,7 @@ TMain::TMain(const TMainSetup& setup, QWidget* parent)
     if (m_setup.dataFolder.isEmpty())
         m_setup.dataFolder = Localisation::EditorDataFolder(QFileInfo(m_setup.programPath).absolutePath());
 
-    // FormCreate, in the Part's order.
+    // FormCreate, in the documented order.
     loadLanguage();
     buildWindow();
     buildMenus();
@@ -322,7 +322,7 @@ void TMain::buildMenus()
         &TMain::pmCutClick);
     connect(addItem(mmEdit, "mmPasteFromClipboard", "$QOR1265", QKeySequence(Qt::CTRL | Qt::Key_V)),
         &QAction::triggered, this, &TMain::pmPasteClick);
-    // The Part attaches no action here; selecting all is what the item says.
+    // Selecting all is what the item says, so it does that.
     connect(addItem(mmEdit, "mmSelectAll", "$QOR0173", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered, this,
         &TMain::pmSelectAllClick);
 
@@ -357,7 +357,7 @@ void TMain::loadCatalogue()
 {
     m_catalogue
         = std::make_unique<TVSEData>(QDir(m_setup.dataFolder).filePath(QStringLiteral("Base")) + QLatin1Char('/'));
-    m_catalogue->LoadCatalogue(); // a missing or damaged catalogue leaves it empty (Part 7.3)
+    m_catalogue->LoadCatalogue(); // a missing or damaged catalogue leaves it empty
     m_help = std::make_unique<CommandHelp>(*m_catalogue);
 
     QList<qorcheck::DeclaredCommand> declared;
@@ -381,7 +381,7 @@ void TMain::loadCatalogue()
 
 void TMain::openStartupFile()
 {
-    // Part 7.1: the first parameter, when it names an existing file, is loaded;
+    // The first parameter, when it names an existing file, is loaded;
     // any error is ignored and LastSaveName stays empty. The name is kept to
     // preset the save dialog.
     if (m_setup.arguments.isEmpty() || !QFileInfo(m_setup.arguments.first()).isFile())
@@ -574,7 +574,7 @@ void TMain::cmdListAccept()
 {
     const int index = lbCmdList->SelectedCommand();
     hideCmdList();
-    // With nothing to take (no entry matches) nothing is inserted; the Part would paste the clipboard.
+    // With nothing to take (no entry matches) nothing is inserted, rather than whatever the clipboard holds.
     if (index >= 0) {
         const QString call = m_catalogue->BuildCallText(index, false).trimmed();
         m_lastInsertedText = call;
@@ -604,7 +604,7 @@ QString TMain::checkMessage(const qorcheck::CheckResult& r) const
         .arg(QString::number(r.column).left(255));
 }
 
-// The syntax check (Part 7.2): box, error line, caret and focus.
+// The syntax check: box, error line, caret and focus.
 void TMain::mbChkSynClick()
 {
     hideCmdList();

@@ -44,7 +44,7 @@ struct TMainSetup {
     static TMainSetup FromApplication();
 };
 
-// The editor's main window (Part 7.1): the script pane mmSyntax, the toolbar,
+// The editor's main window: the script pane mmSyntax, the toolbar,
 // the help pane under the caret, the command list lbCmdList, the menus, the
 // status bar and the two timers. It owns the translator, the catalogue and the
 // syntax checker; the dialogs read them through the accessors below.
@@ -76,7 +76,7 @@ public:
     // script: the ANSI code page).
     TextFile::Encoding ScriptEncoding() const { return m_encoding; }
 
-    // Plain text on the clipboard (the Part's Windows clipboard formats
+    // Plain text on the clipboard (the Windows clipboard formats
     // have no counterpart here).
     static void CopyTextToClipboard(const QString& text);
 
@@ -106,7 +106,7 @@ public slots:
     void pmSelectAllClick();
     void OpenCmdList();
 
-    // Bodies in TMainDialogs.cpp (the dialogs of Parts 7.4, 7.5, 7.7).
+    // Bodies in TMainDialogs.cpp (the wizards, templates, about and file type).
     void mbScriptWizardClick();
     void mbGenerateTxtClick();
     void mmFromTemplateClick();
@@ -144,7 +144,7 @@ private:
     std::unique_ptr<CommandHelp> m_help;
     std::shared_ptr<const qorcheck::ScriptChecker> m_checker;
 
-    // Controls, named as Part 7.1 names them.
+    // Controls, named as the design names them.
     QWidget* Panel1 = nullptr;
     QPushButton* mbScriptWizard = nullptr;
     QPushButton* mbAddCmd = nullptr;

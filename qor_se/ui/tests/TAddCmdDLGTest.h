@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-// The add-command dialog (Part 7.3) on the offscreen platform.
+// The add-command dialog on the offscreen platform.
 class TAddCmdDLGTest : public QObject {
     Q_OBJECT
 private slots:

@@ -398,7 +398,7 @@ void TMainTest::startupFileIsLoaded()
     }
     TMain w(fx.setup({ path }));
     QCOMPARE(w.scriptText(), QStringLiteral("begin\r\n ClearQuarantine;\r\nend.\r\n"));
-    QCOMPARE(w.LastSaveName(), QString()); // Part 7.1: the start-up file gives no name
+    QCOMPARE(w.LastSaveName(), QString()); // the start-up file gives no name
 }
 
 void TMainTest::statusMessageExpires()
