@@ -8,13 +8,13 @@
 #include "qorparse/bases/KnowledgeBase.h"
 #include "qorparse/cli/QorparseCli.h"
 #include "qorparse/match/MatchIndex.h"
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/output/Output.h"
 #include "qorparse/passes/RunOrder.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/LogHeader.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/session/RunDriver.h"
+#include "qorparse/driver/RunDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>

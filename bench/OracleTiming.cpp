@@ -3,8 +3,8 @@
 // prepared bases buy, per record and extrapolated to the whole report.
 #include "bench/OracleTiming.h"
 
-#include "qorparse/match/ListMatchers.h"
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/ListMatchers.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/tests/oracle/LiteralMatchers.h"
 

@@ -8,7 +8,7 @@
 #include "qorparse/output/ScriptExplanation.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/session/RunDriver.h"
+#include "qorparse/driver/RunDriver.h"
 
 #include <QFileInfo>
 

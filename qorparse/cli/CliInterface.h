@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qorparse/output/PanesModel.h"
+#include "qorparse/session/PanesModel.h"
 
 class CommandStreams;
 

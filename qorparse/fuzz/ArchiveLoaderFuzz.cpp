@@ -4,7 +4,7 @@
 // exhaust the disk or write outside the analyser folder.
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/session/RunDriver.h"
+#include "qorparse/driver/RunDriver.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // the analyser folder.
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/session/RunDriver.h"
+#include "qorparse/driver/RunDriver.h"
 
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "qorparse/match/BaseRegex.h"
 
 #include "common/CodePage.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 QByteArray toAnsi(const QString& text)
 {

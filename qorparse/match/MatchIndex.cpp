@@ -21,7 +21,7 @@
 #include "qorparse/match/RegexPrefilter.h"
 #include "qorparse/match/TextTests.h"
 #include "common/StringList.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 #include <algorithm>
 #include <climits>

@@ -5,7 +5,7 @@
 
 #include "qorparse/output/OutputTexts.h"
 #include "qorparse/session/AnalysisSession.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 #include "qorparse/session/ReportDate.h"
 
 namespace {

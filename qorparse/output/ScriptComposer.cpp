@@ -15,7 +15,7 @@
 #include "qorparse/output/Output.h"
 
 #include "qorparse/output/OutputTexts.h"
-#include "qorparse/output/ScriptSnippet.h"
+#include "qorparse/bases/ScriptSnippet.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <QFileInfo>

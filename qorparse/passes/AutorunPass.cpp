@@ -11,9 +11,9 @@
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
-#include "qorparse/match/HashHeuristics.h"
-#include "qorparse/match/ListMatchers.h"
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/HashHeuristics.h"
+#include "qorparse/passes/ListMatchers.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
 

@@ -10,11 +10,11 @@
 // position; an answer that does not fit its pattern is listed for the
 // consultant.
 #include "qorparse/passes/Passes.h"
-#include "qorparse/match/ListMatchers.h"
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/ListMatchers.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 #include <QStringMatcher>
 

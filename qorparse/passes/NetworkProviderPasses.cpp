@@ -5,8 +5,8 @@
 #include "qorparse/passes/NetworkProviderPasses.h"
 #include "qorparse/passes/Passes.h"
 
-#include "qorparse/match/HashHeuristics.h"
-#include "qorparse/match/ListMatchers.h"
+#include "qorparse/passes/HashHeuristics.h"
+#include "qorparse/passes/ListMatchers.h"
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/session/AnalysisSession.h"
 

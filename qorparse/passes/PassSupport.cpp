@@ -1,6 +1,6 @@
 #include "qorparse/passes/PassSupport.h"
 
-#include "qorparse/match/HashHeuristics.h"
+#include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/session/AnalysisSession.h"
 
 bool enterSection(AnalysisSession& s, const QString& name)

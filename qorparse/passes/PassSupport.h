@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qorparse/match/HashHeuristics.h"
+#include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/match/ScriptStringText.h"
 #include "qorparse/session/AnalysisSession.h"
 

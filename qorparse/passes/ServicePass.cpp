@@ -18,8 +18,8 @@
 #include "qorparse/passes/Passes.h"
 #include "qorparse/passes/ServicePass.h"
 
-#include "qorparse/match/HashHeuristics.h"
-#include "qorparse/match/ListMatchers.h"
+#include "qorparse/passes/HashHeuristics.h"
+#include "qorparse/passes/ListMatchers.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
 

@@ -10,12 +10,12 @@
 // never an identifier left over from an earlier record or pass.
 #include "qorparse/passes/Passes.h"
 
-#include "qorparse/match/HashHeuristics.h"
-#include "qorparse/match/ListMatchers.h"
-#include "qorparse/output/ScriptSnippet.h"
+#include "qorparse/passes/HashHeuristics.h"
+#include "qorparse/passes/ListMatchers.h"
+#include "qorparse/bases/ScriptSnippet.h"
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/session/AnalysisSession.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 // The wizard's problem codes map onto QOR's numbered standard repairs and a
 // few fixed registry corrections.
 #include "qorparse/passes/Passes.h"
-#include "qorparse/match/HashHeuristics.h"
-#include "qorparse/match/ListMatchers.h"
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/HashHeuristics.h"
+#include "qorparse/passes/ListMatchers.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/session/AnalysisSession.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 #include <optional>
 #include <vector>

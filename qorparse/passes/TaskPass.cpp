@@ -9,9 +9,9 @@
 // or did not match, and the hash bases only when neither base matched.
 #include "qorparse/passes/Passes.h"
 
-#include "qorparse/match/HashHeuristics.h"
-#include "qorparse/match/ListMatchers.h"
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/HashHeuristics.h"
+#include "qorparse/passes/ListMatchers.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/session/AnalysisSession.h"
 

@@ -1,6 +1,6 @@
 #include "qorparse/session/ReportDate.h"
 
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 #include <QRegularExpression>
 

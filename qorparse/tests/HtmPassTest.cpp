@@ -2,7 +2,7 @@
 
 #include "qorparse/passes/Passes.h"
 #include "qorparse/session/LogHeader.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 #include "qorparse/session/ReportLoader.h"
 
 #include <gtest/gtest.h>

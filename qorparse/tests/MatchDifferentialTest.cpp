@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 
 #include "oracle/LiteralMatchers.h"
-#include "qorparse/match/ListMatchers.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/passes/ListMatchers.h"
+#include "qorparse/match/PassError.h"
 
 #include <gtest/gtest.h>
 

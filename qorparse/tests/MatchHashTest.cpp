@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "qorparse/match/HashHeuristics.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/passes/HashHeuristics.h"
+#include "qorparse/match/PassError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "qorparse/match/ListMatchers.h"
+#include "qorparse/passes/ListMatchers.h"
 #include "qorparse/match/MatchIndex.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/PathNormalisation.h"
 
 #include <gtest/gtest.h>
 

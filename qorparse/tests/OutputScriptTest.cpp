@@ -2,9 +2,9 @@
 
 #include "qorparse/output/Output.h"
 #include "qorparse/output/OutputTexts.h"
-#include "qorparse/output/ScriptSnippet.h"
+#include "qorparse/bases/ScriptSnippet.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/session/RunDriver.h"
+#include "qorparse/driver/RunDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "qorparse/passes/RunOrder.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/session/RunDriver.h"
+#include "qorparse/driver/RunDriver.h"
 
 #include <QFile>
 

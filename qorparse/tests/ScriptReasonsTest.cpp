@@ -3,7 +3,7 @@
 #include "qorparse/cli/JsonReport.h"
 #include "qorparse/output/ScriptExplanation.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/session/RunDriver.h"
+#include "qorparse/driver/RunDriver.h"
 
 #include <QDir>
 #include <QFile>

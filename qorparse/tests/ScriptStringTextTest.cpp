@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/match/ScriptStringText.h"
 #include "qorparse/passes/Passes.h"
 

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
 #include "qorparse/passes/Passes.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 #include <gtest/gtest.h>
 

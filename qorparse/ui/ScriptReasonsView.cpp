@@ -1,6 +1,6 @@
 #include "qorparse/ui/ScriptReasonsView.h"
 
-#include "qorparse/output/PanesModel.h"
+#include "qorparse/session/PanesModel.h"
 #include "qorparse/output/ScriptExplanation.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/session/RunDriver.h"
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/ui/ConsultantCommands.h"
 #include "qorparse/ui/FontFallback.h"
 #include "qorparse/ui/ScriptReasonsView.h"

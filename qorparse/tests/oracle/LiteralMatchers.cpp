@@ -3,10 +3,11 @@
 #include "qorparse/match/BaseRegex.h"
 #include "qorparse/match/MatchRules.h"
 #include "qorparse/match/MatchText.h"
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/PathNormalisation.h"
+#include "qorparse/passes/SystemFileCheck.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 #include <QHash>
 

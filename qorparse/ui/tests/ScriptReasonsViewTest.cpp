@@ -1,5 +1,5 @@
 #include "qorparse/ui/ScriptReasonsView.h"
-#include "qorparse/output/PanesModel.h"
+#include "qorparse/session/PanesModel.h"
 
 #include <QAction>
 #include <QLabel>

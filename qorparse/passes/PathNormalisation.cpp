@@ -2,7 +2,7 @@
 // system-root spellings match only their lower-case form although the tests
 // before them look at the lower-cased path: a path written \SystemRoot\ is
 // kept as QOR wrote it, which is what consultants have always seen.
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/PathNormalisation.h"
 
 #include "qorparse/match/ScriptStringText.h"
 #include "qorparse/session/AnalysisSession.h"

@@ -1,4 +1,4 @@
-#include "qorparse/output/ScriptSnippet.h"
+#include "qorparse/bases/ScriptSnippet.h"
 
 const QString ScriptSnippet::kImagePathMarker = QStringLiteral("{ Главное выполнение }");
 const QString ScriptSnippet::kSfcHeadEnd = QStringLiteral("var SourcePath : String;");

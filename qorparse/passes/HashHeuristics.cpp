@@ -1,7 +1,7 @@
-#include "qorparse/match/HashHeuristics.h"
+#include "qorparse/passes/HashHeuristics.h"
 
 #include "qorparse/match/MatchText.h"
-#include "qorparse/match/PathNormalisation.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportDate.h"

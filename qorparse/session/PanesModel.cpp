@@ -1,4 +1,4 @@
-#include "qorparse/output/PanesModel.h"
+#include "qorparse/session/PanesModel.h"
 
 #include "common/StringList.h"
 

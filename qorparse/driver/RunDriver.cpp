@@ -1,10 +1,10 @@
-#include "qorparse/session/RunDriver.h"
+#include "qorparse/driver/RunDriver.h"
 
 #include "qorparse/output/Output.h"
 #include "qorparse/passes/RunOrder.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/LogHeader.h"
-#include "qorparse/session/PassError.h"
+#include "qorparse/match/PassError.h"
 
 #include <QElapsedTimer>
 #include <QLocale>

@@ -1,0 +1,40 @@
+#include "qorparse/match/MatchRules.h"
+
+CmdLineRange cmdLineRange(const StringList& base, const QString& section)
+{
+    const int process = base.indexOf(QStringLiteral("[Process List]"));
+    const int task = base.indexOf(QStringLiteral("[Task Sheduler]"));
+    CmdLineRange r;
+    if (section == QLatin1String("TASKSHEDULER")) {
+        // Without its header there is no task group: the process fragments
+        // are not task fragments.
+        r.first = task < 0 ? base.count() : task + 1;
+        r.last = base.count() - 1;
+    }
+    else {
+        r.first = process + 1;
+        // The line just above the task header is the group's spacer. Without
+        // that header the process group runs to the end of the base.
+        r.last = task < 0 ? base.count() - 1 : task - 2;
+    }
+    return r;
+}
+
+SystemFileLine::SystemFileLine(const QString& line)
+    : lower(line.toLower())
+{
+    const qsizetype slash = lower.lastIndexOf(QLatin1Char('\\'));
+    if (lower.contains(QLatin1Char('%'))) {
+        kind = ProgramFiles;
+        name = lower.mid(slash + 1);
+        programFilesPlace = QString(lower).remove(QLatin1String("%programfiles%"));
+    }
+    else if (lower.contains(QLatin1String("system32\\")) || lower.contains(QLatin1String("syswow64\\"))) {
+        kind = SystemFolder;
+        name = lower.mid(slash + 1);
+    }
+    else if (slash < 0) {
+        kind = BareName;
+        name = lower;
+    }
+}

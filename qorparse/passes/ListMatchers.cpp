@@ -1,0 +1,91 @@
+#include "qorparse/passes/ListMatchers.h"
+
+#include "qorparse/match/BaseRegex.h"
+#include "qorparse/match/MatchIndex.h"
+#include "qorparse/match/MatchRules.h"
+#include "qorparse/match/MatchText.h"
+#include "qorparse/match/PassError.h"
+#include "qorparse/match/TextTests.h"
+#include "qorparse/passes/PathNormalisation.h"
+#include "qorparse/passes/SystemFileCheck.h"
+#include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/ReportDate.h"
+
+bool bSearchRegExp(const QString& text, const QString& pattern)
+{
+    // The callers (the DNS check) search a handful of records: compiling
+    // each time costs less than a shared table every thread would lock.
+    const CompiledPattern compiled = compilePattern(pattern);
+    if (!compiled.regex)
+        throw PassError(compiled.error);
+    return searchAnsi(*compiled.regex, toAnsi(text), nullptr, -1);
+}
+
+bool bSearchMalware(AnalysisSession& s, const QString& file)
+{
+    const MatchIndex& index = s.Bases->index();
+    const MatchIndex::MalwareHit hit = index.firstMalwareLine(file);
+    if (hit.line < 0)
+        return false;
+    const MatchIndex::MalwareLine& line = index.malwareLine(hit.line);
+    if (hit.byPattern) {
+        s.AnalysisLog.add(QStringLiteral("[Malware]-[") + line.pattern + QStringLiteral("] - ") + file);
+        s.Provenance.noteSource(s, "Malware.txt", hit.line);
+        return true;
+    }
+    if (line.chain == MatchIndex::MalwareLine::Folder || line.chain == MatchIndex::MalwareLine::FolderBelow) {
+        const QString folder = line.chain == MatchIndex::MalwareLine::FolderBelow
+            ? FormateNameFolder(file, line.entry)
+            : file.left(file.toLower().indexOf(line.entry) + line.entry.size() - 1);
+        // An empty folder would become a command on no path at all.
+        if (!folder.isEmpty() && !s.FoldersToDelete.contains(folder))
+            s.FoldersToDelete.add(folder);
+    }
+    s.AnalysisLog.add(QStringLiteral("[Malware]-[") + line.entry + QStringLiteral("] - ") + file);
+    s.Provenance.noteSource(s, "Malware.txt", hit.line);
+    return true;
+}
+
+bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
+{
+    return !s.Bases->index().ignoreBaseHolds(file);
+}
+
+bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cmdLine, const QString& section)
+{
+    if (cmdLine.isEmpty())
+        return false;
+    const int line = s.Bases->index().firstCmdLine(cmdLine.toLower(), section);
+    if (line < 0)
+        return false;
+    s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + s.Bases->CmdLineBase.at(line)
+        + QLatin1Char('\''));
+    s.Provenance.noteSource(s, "CmdLineBase.txt", line);
+    return true;
+}
+
+bool bSearchSystemFile(
+    AnalysisSession& s, const QString& file, const QString& service, const QString& section, int index)
+{
+    SystemFileCheck check(s, file, service, section, index);
+    if (s.Bases->SystemFileBase.isEmpty() || !check.judged())
+        return false;
+    const MatchIndex& matcher = s.Bases->index();
+    // The first line does everything that does not depend on the line: the
+    // service stream, the copyright note.
+    if (check.line(matcher.systemFileLines().front()) == SystemFileCheck::Found) {
+        s.Provenance.noteSource(s, "SystemFile.txt", 0);
+        return true;
+    }
+    std::vector<int> lines;
+    matcher.systemFileLinesNaming(check.lowerFile, lines);
+    for (int i : lines) {
+        if (!check.judged())
+            break;
+        if (check.line(matcher.systemFileLines()[size_t(i)]) == SystemFileCheck::Found) {
+            s.Provenance.noteSource(s, "SystemFile.txt", i);
+            return true;
+        }
+    }
+    return false;
+}

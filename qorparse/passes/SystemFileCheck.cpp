@@ -1,0 +1,88 @@
+#include "qorparse/passes/SystemFileCheck.h"
+
+#include "qorparse/match/MatchText.h"
+#include "qorparse/match/TextTests.h"
+#include "qorparse/passes/PathNormalisation.h"
+#include "qorparse/session/AnalysisSession.h"
+#include "qorparse/session/ReportDate.h"
+
+SystemFileCheck::SystemFileCheck(
+    AnalysisSession& session, const QString& f, const QString& svc, const QString& sec, int index)
+    : s(session)
+    , file(f)
+    , lowerFile(f.toLower())
+    , service(svc)
+    , section(sec)
+{
+    lowerWinDir = session.WinDir.toLower();
+    if (s.CurrentSectionNode)
+        record = s.CurrentSectionNode.child(index);
+}
+
+SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
+{
+    const QString& lf = lowerFile;
+    const QString expected = l.expected(lowerWinDir);
+    bool candidate = false;
+    switch (l.kind) {
+    case SystemFileLine::ProgramFiles:
+        if (textContains(lf, l.name)) {
+            if (lf.contains(QLatin1String(":\\program files (x86)\\"))
+                || lf.contains(QLatin1String(":\\program files\\")))
+                candidate = !textContains(lf, expected);
+            else
+                candidate = true;
+        }
+        break;
+    case SystemFileLine::SystemFolder:
+        if (textContains(lf, l.name) && !textContains(lf, expected))
+            candidate = !s.Bases->SystemFileBase.contains(l.name)
+                && !s.Bases->SystemFileBase.contains(QStringLiteral("syswow64\\") + l.name);
+        break;
+    case SystemFileLine::BareName:
+        if (textContains(lf, l.name) && !textContains(lf, expected))
+            candidate = true;
+        if (lf.contains(QStringLiteral("system32\\") + l.name) || lf.contains(QStringLiteral("syswow64\\") + l.name))
+            candidate = candidate && !s.Bases->SystemFileBase.contains(QStringLiteral("system32\\") + l.name);
+        break;
+    case SystemFileLine::Other:
+        break;
+    }
+
+    if (section == QLatin1String("SERVICE")) {
+        // A service started from an alternate data stream: have it start
+        // automatically from a plain file once the stream is gone.
+        const QStringList parts = splitDelimited(file, QStringLiteral(":"));
+        const QString startWrite = QStringLiteral("'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\") + service
+            + QStringLiteral("', 'Start', 2");
+        if (!file.contains(QLatin1Char('=')) && parts.size() >= 3 && !s.RegIntParamWrites.contains(startWrite)) {
+            s.RegIntParamWrites.add(startWrite);
+            file = s.WinDir.left(2) + parts.at(2);
+            lowerFile = file.toLower();
+        }
+    }
+
+    if ((section == QLatin1String("PROCESS") || section == QLatin1String("DLL")) && textContains(lf, l.name)
+        && lf == expected) {
+        // Both dates are needed to say they differ.
+        if (record.usable("CreateDate") && record.usable("ChangeDate")
+            && parseReportDate(record.text("CreateDate")) != parseReportDate(record.text("ChangeDate"))
+            && !s.SystemFileDateMismatch.contains(file))
+            s.SystemFileDateMismatch.add(file);
+    }
+    else if (candidate) {
+        const qsizetype pos = lf.indexOf(l.name);
+        const bool afterBackslash = pos >= 0 && lf.at(pos == 0 ? 0 : pos - 1) == QLatin1Char('\\');
+        if (afterBackslash && !s.FlaggedFiles.contains(file)) {
+            s.AnalysisLog.add(QStringLiteral("[SystemFile] ") + file);
+            return Found;
+        }
+    }
+
+    // The file is already normalised; normalising it again would escape its
+    // apostrophes twice.
+    const auto copyright = record.attribute("LegalCopyright");
+    if (copyright && copyright->isEmpty() && !s.NoCopyrightFiles.contains(file) && !s.FlaggedFiles.contains(file))
+        s.NoCopyrightFiles.add(file);
+    return Continue;
+}

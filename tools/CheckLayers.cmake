@@ -1,0 +1,47 @@
+# cmake -DROOT=<folder holding the analyser's areas> -P CheckLayers.cmake
+# Fails when a source of one area includes a header of an area above it. The
+# analyser's areas, lowest first; an area may include its own and any lower:
+#   common -> bases, match -> session (report, run state) -> passes -> output
+#   -> driver -> cli, ui
+# Tests, benchmarks and fuzz targets sit above everything and are not checked.
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT not given")
+endif()
+set(_layer_common 0)
+set(_layer_bases 1)
+set(_layer_match 1)
+set(_layer_session 2)
+set(_layer_passes 3)
+set(_layer_output 4)
+set(_layer_driver 5)
+set(_layer_cli 6)
+set(_layer_ui 6)
+
+set(_violations "")
+file(GLOB _areas RELATIVE ${ROOT} ${ROOT}/*)
+foreach(area IN LISTS _areas)
+  if(NOT DEFINED _layer_${area})
+    continue()
+  endif()
+  file(GLOB _sources ${ROOT}/${area}/*.h ${ROOT}/${area}/*.cpp)
+  foreach(source IN LISTS _sources)
+    file(STRINGS ${source} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"(qorparse/)?[a-z]+/")
+    foreach(line IN LISTS _includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"(qorparse/)?([a-z]+)/.*$" "\\2" target "${line}")
+      if(DEFINED _layer_${target} AND _layer_${target} GREATER _layer_${area})
+        file(RELATIVE_PATH _rel ${ROOT} ${source})
+        string(STRIP "${line}" line)
+        list(APPEND _violations "${_rel}: ${line} (${area} may not include ${target})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(_violations)
+  # One line each, unwrapped, so the file and the include can be searched for.
+  foreach(v IN LISTS _violations)
+    message(NOTICE "${v}")
+  endforeach()
+  list(LENGTH _violations _count)
+  message(FATAL_ERROR "${_count} includes point up")
+endif()
+message(STATUS "every include points down or across")
