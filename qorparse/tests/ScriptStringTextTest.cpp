@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/match/ScriptStringText.h"
 #include "qorparse/passes/Passes.h"
+#include "qorparse/passes/PathNormalisation.h"
 
 #include <gtest/gtest.h>
 
