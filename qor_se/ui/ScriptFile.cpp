@@ -1,8 +1,8 @@
 #include "qor_se/ui/ScriptFile.h"
 
-#include "common/AtomicFile.h"
 #include "common/CodePage.h"
 
+#include <QSaveFile>
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,10 +40,9 @@ bool Read(const QString& path, QString* text, TextFile::Encoding* encoding, QStr
 bool Write(const QString& path, const QString& text, TextFile::Encoding encoding, QString* error)
 {
     const QByteArray bytes = TextFile::encode(WithCrLf(text), encoding);
-    AtomicFile f(path);
-    if (!f.open() || !f.write(bytes.constData(), bytes.size()) || !f.commit()) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         *error = QStringLiteral("$QOR2502 %1:\n%2").arg(path, f.errorString());
-        f.cancel();
         return false;
     }
     return true;

@@ -1,15 +1,12 @@
 #include "qor_se/ui/tests/TAddCmdDLGTest.h"
 #include "qor_se/ui/tests/TMainTest.h"
 
-#include "common/AtomicFile.h"
-
 #include <QApplication>
 #include <QtTest>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    AtomicFile::setDurable(false);
     int failed = 0;
     {
         TMainTest t;
