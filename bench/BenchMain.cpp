@@ -7,14 +7,14 @@
 #include "common/CommandStreams.h"
 #include "qorparse/bases/KnowledgeBase.h"
 #include "qorparse/cli/QorparseCli.h"
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/match/MatchIndex.h"
-#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/output/Output.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/passes/RunOrder.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/LogHeader.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/driver/RunDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -633,8 +633,9 @@ int main(int argc, char** argv)
         }
         line("  reasons recorded", figure(with));
         line("  reasons not recorded", figure(without));
-        line("  recording costs", QStringLiteral("%1 %").arg(
-                                      (median(with.cpu) / std::max(median(without.cpu), 1e-9) - 1.0) * 100.0, 0, 'f', 1));
+        line("  recording costs",
+            QStringLiteral("%1 %").arg(
+                (median(with.cpu) / std::max(median(without.cpu), 1e-9) - 1.0) * 100.0, 0, 'f', 1));
     }
 
     // The command line's whole work in-process: start-up, loading, the run

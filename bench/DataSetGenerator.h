@@ -10,13 +10,13 @@
 // What to generate. The defaults are the benchmark's target size.
 struct DataSetOptions {
     std::uint64_t seed = 1;
-    int records = 10000;   // report records across the file sections
-    int malware = 50000;   // Malware.txt lines, regexp# lines included
-    int regex = 2000;      // of which regexp# lines
-    int hashes = 200000;   // HashBase.txt lines
-    int sysfiles = 5000;   // SystemFile.txt lines
-    int ignore = 2000;     // IgnoreFiles.txt lines
-    int cmdline = 1000;    // CmdLineBase.txt lines, both groups and headers
+    int records = 10000; // report records across the file sections
+    int malware = 50000; // Malware.txt lines, regexp# lines included
+    int regex = 2000; // of which regexp# lines
+    int hashes = 200000; // HashBase.txt lines
+    int sysfiles = 5000; // SystemFile.txt lines
+    int ignore = 2000; // IgnoreFiles.txt lines
+    int cmdline = 1000; // CmdLineBase.txt lines, both groups and headers
     int blackServices = 300;
     int legalServices = 400;
     double hitRate = 0.03; // share of records planted to hit a base
@@ -28,9 +28,9 @@ struct DataSetOptions {
 
 // One record made to hit a base, for the manifest.
 struct PlantedRecord {
-    QString kind;    // malware, folder, folder-below, extension, regexp, hash, system-file, ...
+    QString kind; // malware, folder, folder-below, extension, regexp, hash, system-file, ...
     QString section; // report section
-    QString file;    // the File attribute as written
+    QString file; // the File attribute as written
 };
 
 // Builds a synthetic QOR report and knowledge bases from a seed: the same

@@ -8,20 +8,19 @@
 
 namespace {
 
-const char* kUsage =
-    "usage: qorparse-gen [OPTIONS] --out DIR\n"
-    "  --seed N       generator seed (1)\n"
-    "  --records N    report records across the file sections (10000)\n"
-    "  --malware N    Malware.txt lines, regexp# lines included (50000)\n"
-    "  --regex N      of which regexp# lines (2000)\n"
-    "  --hashes N     HashBase.txt lines (200000)\n"
-    "  --sysfiles N   SystemFile.txt lines (5000)\n"
-    "  --ignore N     IgnoreFiles.txt lines (2000)\n"
-    "  --cmdline N    CmdLineBase.txt lines (1000)\n"
-    "  --black N      BlackService.txt service names (300)\n"
-    "  --legal N      LegalService.txt lines (400)\n"
-    "  --hit-rate F   share of records planted to hit a base (0.03)\n"
-    "Writes DIR/report.xml, DIR/Base/*.txt, DIR/planted.txt, DIR/dataset.txt.\n";
+const char* kUsage = "usage: qorparse-gen [OPTIONS] --out DIR\n"
+                     "  --seed N       generator seed (1)\n"
+                     "  --records N    report records across the file sections (10000)\n"
+                     "  --malware N    Malware.txt lines, regexp# lines included (50000)\n"
+                     "  --regex N      of which regexp# lines (2000)\n"
+                     "  --hashes N     HashBase.txt lines (200000)\n"
+                     "  --sysfiles N   SystemFile.txt lines (5000)\n"
+                     "  --ignore N     IgnoreFiles.txt lines (2000)\n"
+                     "  --cmdline N    CmdLineBase.txt lines (1000)\n"
+                     "  --black N      BlackService.txt service names (300)\n"
+                     "  --legal N      LegalService.txt lines (400)\n"
+                     "  --hit-rate F   share of records planted to hit a base (0.03)\n"
+                     "Writes DIR/report.xml, DIR/Base/*.txt, DIR/planted.txt, DIR/dataset.txt.\n";
 
 } // namespace
 
@@ -76,7 +75,8 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--hit-rate")) {
             o.hitRate = v.toDouble(&ok);
             ok = ok && o.hitRate >= 0 && o.hitRate <= 1;
-        } else {
+        }
+        else {
             fprintf(stderr, "qorparse-gen: unknown option %s\n%s", qPrintable(a), kUsage);
             return 2;
         }
@@ -102,6 +102,6 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("%d records (%d planted to hit a base) and bases written to %s in %.2f s\n", gen.recordCount(),
-           int(gen.planted().size()), qPrintable(out), double(t.elapsed()) / 1000.0);
+        int(gen.planted().size()), qPrintable(out), double(t.elapsed()) / 1000.0);
     return 0;
 }

@@ -16,16 +16,16 @@
 namespace {
 
 struct Sample {
-    QString section;  // the report section
-    QString kind;     // the section name the system file matcher takes
+    QString section; // the report section
+    QString kind; // the section name the system file matcher takes
     int index;
-    QString file;     // normalised
+    QString file; // normalised
     QString cmdLine;
 };
 
 // The file sections whose records go through the list matchers.
-const char* const kFileSections[] = {"PROCESS", "DLL", "Service", "Drivers", "AUTORUN", "BHO", "ExplorerExt",
-                                     "PrintEXT", "TaskScheduler", "SPI", "PORTS", "CPL", "SuspFiles"};
+const char* const kFileSections[] = { "PROCESS", "DLL", "Service", "Drivers", "AUTORUN", "BHO", "ExplorerExt",
+    "PrintEXT", "TaskScheduler", "SPI", "PORTS", "CPL", "SuspFiles" };
 
 QString systemFileKind(const QString& section)
 {
@@ -38,7 +38,7 @@ QString systemFileKind(const QString& section)
 
 double cpuSeconds()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
@@ -50,7 +50,7 @@ struct Matchers {
     bool (*systemFile)(AnalysisSession&, const QString&, const QString&, const QString&, int);
 };
 
-const char* const kMatcherNames[] = {"bSearchIgnoreFile", "bSearchMalware", "bSearchOnCmdLine", "bSearchSystemFile"};
+const char* const kMatcherNames[] = { "bSearchIgnoreFile", "bSearchMalware", "bSearchOnCmdLine", "bSearchSystemFile" };
 
 struct MatcherTimes {
     double wall[4] = {};
@@ -79,14 +79,18 @@ MatcherTimes timeSample(AnalysisSession& s, const std::vector<Sample>& sample, c
             }
             bool hit = false;
             switch (which) {
-            case 0: hit = !m.ignore(s, r.file); break;
-            case 1: hit = m.malware(s, r.file); break;
+            case 0:
+                hit = !m.ignore(s, r.file);
+                break;
+            case 1:
+                hit = m.malware(s, r.file);
+                break;
             case 2:
                 if (r.cmdLine.isEmpty())
                     continue;
-                hit = m.cmdLine(s, r.file, r.cmdLine, r.section == QLatin1String("TaskScheduler")
-                                                         ? QStringLiteral("TASKSHEDULER")
-                                                         : QStringLiteral("PROCESS"));
+                hit = m.cmdLine(s, r.file, r.cmdLine,
+                    r.section == QLatin1String("TaskScheduler") ? QStringLiteral("TASKSHEDULER")
+                                                                : QStringLiteral("PROCESS"));
                 break;
             default:
                 if (r.kind.isEmpty())
@@ -122,7 +126,7 @@ void runOracleTiming(AnalysisSession& s, int records, double fastSeconds)
             QString cmd = r.text("CmdLine");
             if (section == QLatin1String("TaskScheduler"))
                 cmd = r.text("FullCmd");
-            all.push_back({section, systemFileKind(section), i, CorrectFileName(s, r.text("File")), cmd});
+            all.push_back({ section, systemFileKind(section), i, CorrectFileName(s, r.text("File")), cmd });
         }
     }
     if (all.empty() || records <= 0) {
@@ -134,9 +138,9 @@ void runOracleTiming(AnalysisSession& s, int records, double fastSeconds)
     for (size_t i = 0; i < all.size() && sample.size() < size_t(records); i += step)
         sample.push_back(all[i]);
 
-    const Matchers literalMatchers{literal::bSearchMalware, literal::bSearchIgnoreFile, literal::bSearchOnCmdLine,
-                                   literal::bSearchSystemFile};
-    const Matchers fastMatchers{::bSearchMalware, ::bSearchIgnoreFile, ::bSearchOnCmdLine, ::bSearchSystemFile};
+    const Matchers literalMatchers { literal::bSearchMalware, literal::bSearchIgnoreFile, literal::bSearchOnCmdLine,
+        literal::bSearchSystemFile };
+    const Matchers fastMatchers { ::bSearchMalware, ::bSearchIgnoreFile, ::bSearchOnCmdLine, ::bSearchSystemFile };
     // The matchers write log lines and folders; keep the analysed run's lists.
     const StringList log = s.AnalysisLog, folders = s.FoldersToDelete, writes = s.RegIntParamWrites,
                      dates = s.SystemFileDateMismatch, copyright = s.NoCopyrightFiles;
@@ -151,22 +155,22 @@ void runOracleTiming(AnalysisSession& s, int records, double fastSeconds)
     const double n = double(sample.size());
     const double scale = double(all.size()) / n;
     printf("  sample: %zu of %zu examined records (every %zu-th), every list matcher on each\n", sample.size(),
-           all.size(), step);
+        all.size(), step);
     printf("  %-20s %6s %12s %12s %12s %9s\n", "CPU ms per call", "calls", "literal", "indexed", "speed-up", "hits");
     for (int i = 0; i < 4; ++i) {
         const int c = std::max(1, lit.calls[i]);
         printf("  %-20s %6d %12.4f %12.4f %11.1fx %4d/%-4d\n", kMatcherNames[i], lit.calls[i], lit.cpu[i] / c * 1e3,
-               fast.cpu[i] / c * 1e3, fast.cpu[i] > 0 ? lit.cpu[i] / fast.cpu[i] : 0.0, lit.hits[i], fast.hits[i]);
+            fast.cpu[i] / c * 1e3, fast.cpu[i] > 0 ? lit.cpu[i] / fast.cpu[i] : 0.0, lit.hits[i], fast.hits[i]);
     }
     printf("  %-38s %.3f ms/record (CPU %.3f) -> %.2f s for the whole report (CPU %.2f)\n", "literal matchers",
-           lit.totalWall() / n * 1e3, lit.totalCpu() / n * 1e3, lit.totalWall() * scale, lit.totalCpu() * scale);
+        lit.totalWall() / n * 1e3, lit.totalCpu() / n * 1e3, lit.totalWall() * scale, lit.totalCpu() * scale);
     printf("  %-38s %.3f ms/record (CPU %.3f) -> %.2f s for the whole report (CPU %.2f)\n", "indexed matchers",
-           fast.totalWall() / n * 1e3, fast.totalCpu() / n * 1e3, fast.totalWall() * scale, fast.totalCpu() * scale);
+        fast.totalWall() / n * 1e3, fast.totalCpu() / n * 1e3, fast.totalWall() * scale, fast.totalCpu() * scale);
     printf("  %-38s %.1fx (CPU %.1fx); the whole indexed analysis took %.3f s\n", "speed-up",
-           fast.totalWall() > 0 ? lit.totalWall() / fast.totalWall() : 0.0,
-           fast.totalCpu() > 0 ? lit.totalCpu() / fast.totalCpu() : 0.0, fastSeconds);
+        fast.totalWall() > 0 ? lit.totalWall() / fast.totalWall() : 0.0,
+        fast.totalCpu() > 0 ? lit.totalCpu() / fast.totalCpu() : 0.0, fastSeconds);
     for (int i = 0; i < 4; ++i)
         if (lit.hits[i] != fast.hits[i])
             printf("  NOTE: %s answered differently on the sample (%d literal hits, %d indexed)\n", kMatcherNames[i],
-                   lit.hits[i], fast.hits[i]);
+                lit.hits[i], fast.hits[i]);
 }

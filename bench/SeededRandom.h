@@ -10,7 +10,10 @@
 // for the same seed on every machine.
 class SeededRandom {
 public:
-    explicit SeededRandom(std::uint64_t seed) : m_state(seed) {}
+    explicit SeededRandom(std::uint64_t seed)
+        : m_state(seed)
+    {
+    }
 
     std::uint64_t next()
     {
@@ -26,11 +29,9 @@ public:
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }
     bool chance(double p) { return double(next() >> 11) * (1.0 / 9007199254740992.0) < p; }
 
-    template <class T>
-    const T& pick(const std::vector<T>& v) { return v[size_t(below(int(v.size())))]; }
+    template <class T> const T& pick(const std::vector<T>& v) { return v[size_t(below(int(v.size())))]; }
 
-    template <class T>
-    void shuffle(std::vector<T>& v)
+    template <class T> void shuffle(std::vector<T>& v)
     {
         for (size_t i = v.size(); i > 1; --i)
             std::swap(v[i - 1], v[size_t(below(int(i)))]);

@@ -15,10 +15,19 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int*, char***) { return 0; }
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int*, char***)
+{
+    return 0;
+}
 // Targets may offer seeds to mutate; without them the driver starts from noise.
-extern "C" __attribute__((weak)) size_t QorFuzzSeedCount() { return 0; }
-extern "C" __attribute__((weak)) const char* QorFuzzSeed(size_t, size_t*) { return nullptr; }
+extern "C" __attribute__((weak)) size_t QorFuzzSeedCount()
+{
+    return 0;
+}
+extern "C" __attribute__((weak)) const char* QorFuzzSeed(size_t, size_t*)
+{
+    return nullptr;
+}
 
 int main(int argc, char** argv)
 {
@@ -40,7 +49,8 @@ int main(int argc, char** argv)
             for (const auto& entry : std::filesystem::directory_iterator(place))
                 if (entry.is_regular_file())
                     files.push_back(entry.path());
-        } else {
+        }
+        else {
             files.push_back(place);
         }
     }

@@ -28,7 +28,7 @@ bool IniFile::load(const QString& path)
         if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
             && value.back() == value.front())
             value = value.mid(1, value.size() - 2);
-        current->entries.append({line.left(eq).trimmed(), value});
+        current->entries.append({ line.left(eq).trimmed(), value });
     }
     return true;
 }
@@ -61,7 +61,7 @@ IniFile::Section& IniFile::findOrAdd(const QString& section)
     for (Section& s : m_sections)
         if (s.name.compare(section, Qt::CaseInsensitive) == 0)
             return s;
-    m_sections.append({section, {}});
+    m_sections.append({ section, {} });
     return m_sections.last();
 }
 
@@ -112,7 +112,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
             e.second = value;
             return;
         }
-    s.entries.append({key, value});
+    s.entries.append({ key, value });
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

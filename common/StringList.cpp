@@ -110,9 +110,8 @@ void StringList::toLower()
 
 void StringList::sort()
 {
-    std::stable_sort(m_lines.begin(), m_lines.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(m_lines.begin(), m_lines.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     invalidate();
 }
 

@@ -12,7 +12,10 @@
 class StringList {
 public:
     StringList() = default;
-    StringList(const QStringList& lines) : m_lines(lines) {}
+    StringList(const QStringList& lines)
+        : m_lines(lines)
+    {
+    }
 
     int count() const { return int(m_lines.size()); }
     bool isEmpty() const { return m_lines.isEmpty(); }
@@ -49,7 +52,11 @@ public:
     static QStringList splitLines(const QString& text);
 
 private:
-    void invalidate() { m_indexed = false; m_index.clear(); }
+    void invalidate()
+    {
+        m_indexed = false;
+        m_index.clear();
+    }
     void buildIndex() const;
 
     QStringList m_lines;

@@ -25,22 +25,29 @@ QString TextFile::decode(const QByteArray& bytes, Encoding* detected)
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         e = Encoding::Utf8Bom;
         out = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
+    }
+    else if (bytes.startsWith("\xFF\xFE")) {
         e = Encoding::Utf16LE;
         QStringDecoder dec(QStringDecoder::Utf16LE);
         out = dec.decode(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
+    }
+    else if (bytes.startsWith("\xFE\xFF")) {
         e = Encoding::Utf16BE;
         QStringDecoder dec(QStringDecoder::Utf16BE);
         out = dec.decode(bytes.mid(2));
-    } else if (isValidUtf8(bytes)) {
+    }
+    else if (isValidUtf8(bytes)) {
         // Pure ASCII counts as ANSI so a rewrite stays byte-identical either way.
         bool ascii = true;
         for (char c : bytes)
-            if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
         e = ascii ? Encoding::Ansi : Encoding::Utf8;
         out = QString::fromUtf8(bytes);
-    } else {
+    }
+    else {
         out = decodeCodePage(bytes, ansiCodePage());
     }
     if (detected)
@@ -51,8 +58,10 @@ QString TextFile::decode(const QByteArray& bytes, Encoding* detected)
 QByteArray TextFile::encode(const QString& text, Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Utf8: return text.toUtf8();
-    case Encoding::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Encoding::Utf16LE: {
         QStringEncoder enc(QStringEncoder::Utf16LE);
         return QByteArray("\xFF\xFE") + QByteArray(enc.encode(text));
@@ -61,7 +70,8 @@ QByteArray TextFile::encode(const QString& text, Encoding encoding)
         QStringEncoder enc(QStringEncoder::Utf16BE);
         return QByteArray("\xFE\xFF") + QByteArray(enc.encode(text));
     }
-    case Encoding::Ansi: break;
+    case Encoding::Ansi:
+        break;
     }
     return encodeCodePage(text, ansiCodePage());
 }

@@ -11,7 +11,7 @@
 class AddCmdSettings {
 public:
     bool comment = true;
-    QString lastCmd;   // lower-cased; "-" after OK with nothing selected
+    QString lastCmd; // lower-cased; "-" after OK with nothing selected
     Top20List top20;
 
     static AddCmdSettings Load(const QString& iniPath);

@@ -51,7 +51,7 @@ QString CatalogueSource::NameOf(const QString& declaration)
         decl.remove(0, 8);
     if (decl.toLower().startsWith(QLatin1String("procedure")))
         decl.remove(0, 9);
-    for (QChar stop : {QLatin1Char('('), QLatin1Char(';'), QLatin1Char(':')}) {
+    for (QChar stop : { QLatin1Char('('), QLatin1Char(';'), QLatin1Char(':') }) {
         const qsizetype i = decl.indexOf(stop);
         if (i >= 0)
             decl.truncate(i);
@@ -110,19 +110,23 @@ bool CatalogueSource::Parse(const QString& source, QList<Record>& records, QStri
                 ok = ok && k < 256;
                 c.kind = quint8(k);
                 kindGiven = true;
-            } else if (key == QLatin1String("name")) {
+            }
+            else if (key == QLatin1String("name")) {
                 c.name = value.toLower();
                 nameGiven = true;
-            } else if (key == QLatin1String("number")) {
+            }
+            else if (key == QLatin1String("number")) {
                 const uint n = value.toUInt(&ok);
                 ok = ok && n < 65536;
                 c.number = quint16(n);
                 numberGiven = true;
-            } else if (key == QLatin1String("group")) {
+            }
+            else if (key == QLatin1String("group")) {
                 const uint g = value.toUInt(&ok);
                 ok = ok && g < 65536;
                 c.groupId = quint16(g);
-            } else {
+            }
+            else {
                 errors << where + QStringLiteral("unknown field \"%1\"").arg(key);
                 continue;
             }
@@ -145,7 +149,8 @@ bool CatalogueSource::Parse(const QString& source, QList<Record>& records, QStri
             r.group.name = LanguageSource::Unescape(m.captured(3).trimmed());
             currentGroup = int(id);
             records.append(r);
-        } else if (line.startsWith(QLatin1String("command:"))) {
+        }
+        else if (line.startsWith(QLatin1String("command:"))) {
             if (currentGroup < 0) {
                 errors << where + QStringLiteral("command before the first group");
                 continue;
@@ -160,13 +165,15 @@ bool CatalogueSource::Parse(const QString& source, QList<Record>& records, QStri
             records.append(r);
             command = &records.last();
             nameGiven = kindGiven = numberGiven = false;
-        } else if (const auto m = recordLine.match(line); m.hasMatch()) {
+        }
+        else if (const auto m = recordLine.match(line); m.hasMatch()) {
             Record r;
             r.type = int(m.captured(1).toUInt());
             if (r.type == 1 || r.type == 2 || r.type > 255)
                 errors << where + QStringLiteral("record type must be another byte than 1 and 2");
             records.append(r);
-        } else {
+        }
+        else {
             errors << where + QStringLiteral("expected \"group\", \"command:\" or \"record\"");
         }
     }
@@ -186,7 +193,8 @@ QString CatalogueSource::Format(const QList<Record>& records)
                 out += QStringLiteral(" flags %1").arg(r.group.flags);
             out += QStringLiteral(": ") + LanguageSource::Escape(r.group.name) + QLatin1Char('\n');
             currentGroup = r.group.groupId;
-        } else if (r.type == 2) {
+        }
+        else if (r.type == 2) {
             const TQORCmdDescr& c = r.command;
             out += QStringLiteral("\ncommand: ") + LanguageSource::Escape(c.declaration) + QLatin1Char('\n');
             if (c.name != NameOf(c.declaration))
@@ -204,7 +212,8 @@ QString CatalogueSource::Format(const QList<Record>& records)
             if (c.version != 0)
                 out += QStringLiteral("  version: ") + FormatVersion(c.version) + QLatin1Char('\n');
             lastNumber = c.number;
-        } else {
+        }
+        else {
             out += QStringLiteral("\nrecord %1\n").arg(r.type);
         }
     }
@@ -221,7 +230,8 @@ bool CatalogueSource::WriteRecords(const QList<Record>& records, QByteArray& bod
             AppendU16(body, r.group.flags);
             if (!AppendText(body, r.group.name))
                 errors << QStringLiteral("group %1: name cannot be written in Windows-1251").arg(r.group.groupId);
-        } else if (r.type == 2) {
+        }
+        else if (r.type == 2) {
             const TQORCmdDescr& c = r.command;
             AppendU16(body, c.number);
             AppendU16(body, c.groupId);

@@ -28,7 +28,7 @@
 class CatalogueSource {
 public:
     struct Record {
-        int type = 2;            // 1 group, 2 command, other: a bare type byte
+        int type = 2; // 1 group, 2 command, other: a bare type byte
         TQORCmdGroup group;
         TQORCmdDescr command;
     };

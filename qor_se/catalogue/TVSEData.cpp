@@ -16,7 +16,10 @@ namespace {
 class BodyReader {
 public:
     explicit BodyReader(const QByteArray& body)
-        : m_p(reinterpret_cast<const unsigned char*>(body.constData())), m_size(body.size()) {}
+        : m_p(reinterpret_cast<const unsigned char*>(body.constData()))
+        , m_size(body.size())
+    {
+    }
 
     bool u8(quint8& v)
     {
@@ -102,7 +105,7 @@ bool TVSEData::LoadCatalogueData(QByteArray image, const QString& fileName)
 }
 
 bool TVSEData::ReadCatalogueRecords(const QByteArray& body, qint32 count, QList<TQORCmdGroup>& groups,
-                                    QList<TQORCmdDescr>& commands, QList<quint8>* types)
+    QList<TQORCmdDescr>& commands, QList<quint8>* types)
 {
     if (count < 0)
         return false;
@@ -121,10 +124,11 @@ bool TVSEData::ReadCatalogueRecords(const QByteArray& body, qint32 count, QList<
                 return false;
             g.flags = quint8(flags & 0xFF);
             groups.append(g);
-        } else if (type == 2) {
+        }
+        else if (type == 2) {
             TQORCmdDescr c;
-            if (!in.u16(c.number) || !in.u16(c.groupId) || !in.u8(c.kind) || !in.text(c.name)
-                || !in.text(c.declaration) || !in.text(c.description) || !in.text(c.comment) || !in.f32(c.version))
+            if (!in.u16(c.number) || !in.u16(c.groupId) || !in.u8(c.kind) || !in.text(c.name) || !in.text(c.declaration)
+                || !in.text(c.description) || !in.text(c.comment) || !in.f32(c.version))
                 return false;
             c.name = c.name.toLower();
             commands.append(c);
@@ -181,8 +185,8 @@ QString TVSEData::BuildCallText(const TQORCmdDescr& command, bool withComment)
         for (const QString& group : params.split(QLatin1Char(';'))) {
             if (group.isEmpty())
                 continue;
-            const QString placeholder = group.contains(QLatin1String(":string")) ? QStringLiteral("' '")
-                                                                                  : QStringLiteral(" ");
+            const QString placeholder
+                = group.contains(QLatin1String(":string")) ? QStringLiteral("' '") : QStringLiteral(" ");
             const qsizetype pieces = group.count(QLatin1Char(',')) + 1;
             for (qsizetype i = 0; i < pieces; ++i)
                 placeholders << placeholder;
@@ -190,8 +194,9 @@ QString TVSEData::BuildCallText(const TQORCmdDescr& command, bool withComment)
     }
 
     const QString name = CutAt(CutAt(CutAt(decl, QLatin1Char('(')), QLatin1Char(';')), QLatin1Char(':')).trimmed();
-    QString call = placeholders.isEmpty() ? name + QLatin1Char(';')
-                                          : name + QLatin1Char('(') + placeholders.join(QLatin1Char(',')) + QStringLiteral(");");
+    QString call = placeholders.isEmpty()
+        ? name + QLatin1Char(';')
+        : name + QLatin1Char('(') + placeholders.join(QLatin1Char(',')) + QStringLiteral(");");
     if (withComment) {
         const QString c = CommentText(command);
         if (!c.isEmpty())
@@ -232,10 +237,9 @@ QList<QPair<QString, int>> TVSEData::SortedListEntries(const QList<int>& indexes
     QList<QPair<QString, int>> entries;
     for (int i : indexes)
         if (i >= 0 && i < m_commands.size())
-            entries.append({ListEntryText(m_commands[i].declaration), i});
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-    });
+            entries.append({ ListEntryText(m_commands[i].declaration), i });
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const auto& a, const auto& b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
     return entries;
 }
 

@@ -31,7 +31,7 @@ public:
     // negative or a text holds a byte Windows-1251 leaves undefined. Records
     // read before stay.
     static bool ReadCatalogueRecords(const QByteArray& body, qint32 count, QList<TQORCmdGroup>& groups,
-                                     QList<TQORCmdDescr>& commands, QList<quint8>* types = nullptr);
+        QList<TQORCmdDescr>& commands, QList<quint8>* types = nullptr);
 
     const QList<TQORCmdGroup>& groups() const { return m_groups; }
     // Commands in catalogue order: name, kind, declaration and the rest.

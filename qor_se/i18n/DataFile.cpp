@@ -9,54 +9,60 @@ namespace DataFile {
 
 namespace {
 
-// Scrambling, applied to every byte from offset 30 on. Decoding does, in order:
-//   1. rotate left by kRotation bits,
-//   2. xor with PositionKey(position, header key byte),
-//   3. invert all bits,
-//   4. xor with kScrambleTable[kind][position mod 15].
-// Encoding runs the same steps backwards. These constants are shared with the
-// packer (EncodeDataFile below); changing any of them makes every data file
-// written before unreadable.
-constexpr int kRotation = 3;
+    // Scrambling, applied to every byte from offset 30 on. Decoding does, in order:
+    //   1. rotate left by kRotation bits,
+    //   2. xor with PositionKey(position, header key byte),
+    //   3. invert all bits,
+    //   4. xor with kScrambleTable[kind][position mod 15].
+    // Encoding runs the same steps backwards. These constants are shared with the
+    // packer (EncodeDataFile below); changing any of them makes every data file
+    // written before unreadable.
+    constexpr int kRotation = 3;
 
-// Low 8 bits of a cheap mix of the position and the key byte, so equal plain
-// bytes at nearby positions never scramble alike.
-inline quint8 PositionKey(quint32 position, quint8 key)
-{
-    return quint8(position * 167u + (position >> 7) * 13u + quint32(key) * 29u + 91u);
-}
+    // Low 8 bits of a cheap mix of the position and the key byte, so equal plain
+    // bytes at nearby positions never scramble alike.
+    inline quint8 PositionKey(quint32 position, quint8 key)
+    {
+        return quint8(position * 167u + (position >> 7) * 13u + quint32(key) * 29u + 91u);
+    }
 
-constexpr quint8 kScrambleTable[3][15] = {
-    {0x5C, 0xA1, 0x3E, 0xD7, 0x08, 0x92, 0x6B, 0xF4, 0x1D, 0xC0, 0x47, 0xB9, 0x2A, 0xE5, 0x73},
-    {0x81, 0x3F, 0xC6, 0x14, 0x9D, 0x62, 0xEB, 0x07, 0xB0, 0x58, 0xFA, 0x2C, 0x95, 0x4E, 0xD3},
-    {0xE9, 0x26, 0x7B, 0xB4, 0x0F, 0xCA, 0x51, 0x98, 0x3D, 0xF6, 0x83, 0x1C, 0x6A, 0xA7, 0x40},
-};
-constexpr int kKinds = 3;
+    constexpr quint8 kScrambleTable[3][15] = {
+        { 0x5C, 0xA1, 0x3E, 0xD7, 0x08, 0x92, 0x6B, 0xF4, 0x1D, 0xC0, 0x47, 0xB9, 0x2A, 0xE5, 0x73 },
+        { 0x81, 0x3F, 0xC6, 0x14, 0x9D, 0x62, 0xEB, 0x07, 0xB0, 0x58, 0xFA, 0x2C, 0x95, 0x4E, 0xD3 },
+        { 0xE9, 0x26, 0x7B, 0xB4, 0x0F, 0xCA, 0x51, 0x98, 0x3D, 0xF6, 0x83, 0x1C, 0x6A, 0xA7, 0x40 },
+    };
+    constexpr int kKinds = 3;
 
-inline quint8 RotateLeft(quint8 b, int n) { return quint8((b << n) | (b >> (8 - n))); }
-inline quint8 RotateRight(quint8 b, int n) { return quint8((b >> n) | (b << (8 - n))); }
+    inline quint8 RotateLeft(quint8 b, int n)
+    {
+        return quint8((b << n) | (b >> (8 - n)));
+    }
+    inline quint8 RotateRight(quint8 b, int n)
+    {
+        return quint8((b >> n) | (b << (8 - n)));
+    }
 
-inline quint32 ReadU32(const QByteArray& a, int at)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(a.constData()) + at;
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
+    inline quint32 ReadU32(const QByteArray& a, int at)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(a.constData()) + at;
+        return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+    }
 
-inline void WriteU32(QByteArray& a, int at, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        a[at + i] = char((v >> (8 * i)) & 0xFF);
-}
+    inline void WriteU32(QByteArray& a, int at, quint32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            a[at + i] = char((v >> (8 * i)) & 0xFF);
+    }
 
-// The largest version the editor accepts, as a file would store it: the
-// comparison is made between two 6-byte reals, so "4.32" in a header is
-// accepted however the writer rounded it.
-double MaxVersionAsStored()
-{
-    unsigned char b[6];
-    DoubleToReal48(kMaxDataFileVersion, b);
-    return Real48ToDouble(b);
-}
+    // The largest version the editor accepts, as a file would store it: the
+    // comparison is made between two 6-byte reals, so "4.32" in a header is
+    // accepted however the writer rounded it.
+    double MaxVersionAsStored()
+    {
+        unsigned char b[6];
+        DoubleToReal48(kMaxDataFileVersion, b);
+        return Real48ToDouble(b);
+    }
 
 } // namespace
 
@@ -79,7 +85,7 @@ void DoubleToReal48(double value, unsigned char bytes[6])
     const bool negative = value < 0;
     int exp = 0;
     const double m = std::frexp(std::fabs(value), &exp); // |value| = m * 2^exp, m in [0.5, 1)
-    int biased = exp + 128;                               // 1.f * 2^(exp-1)
+    int biased = exp + 128; // 1.f * 2^(exp-1)
     quint64 mantissa = quint64(std::llround(std::ldexp(2.0 * m - 1.0, 39)));
     if (mantissa >> 39) { // rounding carried into the implicit bit
         mantissa = 0;
@@ -222,8 +228,9 @@ QByteArray SealDataFile(const QByteArray& packed, int kind, const EncodeOptions&
     WriteU32(image, kOffsetB, options.valueB);
     DoubleToReal48(options.minVersion, reinterpret_cast<unsigned char*>(image.data()) + kOffsetVersion);
     WriteU32(image, kOffsetCount, quint32(options.recordCount));
-    const quint8 key = options.key >= 0 ? quint8(options.key)
-                                        : quint8(crc32(0, reinterpret_cast<const Bytef*>(packed.constData()), uInt(packed.size())));
+    const quint8 key = options.key >= 0
+        ? quint8(options.key)
+        : quint8(crc32(0, reinterpret_cast<const Bytef*>(packed.constData()), uInt(packed.size())));
     image[kOffsetKey] = char(key);
 
     image.append(packed);

@@ -43,10 +43,10 @@ constexpr double kMaxDataFileVersion = 4.32;
 constexpr qsizetype kMaxInflatedSize = 32 * 1024 * 1024;
 
 struct Header {
-    QByteArray signature;   // 3 bytes
+    QByteArray signature; // 3 bytes
     quint32 valueA = 0;
     quint32 valueB = 0;
-    double minVersion = 0;  // decoded 6-byte real
+    double minVersion = 0; // decoded 6-byte real
     qint32 recordCount = 0;
     quint32 checksum = 0;
     quint8 key = 0;
@@ -81,7 +81,7 @@ struct EncodeOptions {
     quint32 valueB = 1;
     double minVersion = 4.0;
     qint32 recordCount = 0;
-    int key = -1;           // scramble key; -1 derives it from the body
+    int key = -1; // scramble key; -1 derives it from the body
 };
 
 // Compresses, scrambles and checksums a body into a complete file image.

@@ -18,7 +18,8 @@ QString LanguageSource::Escape(const QString& text)
         else if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
             out += QLatin1String("\\n");
             ++i;
-        } else if (c == QLatin1Char('\r'))
+        }
+        else if (c == QLatin1Char('\r'))
             out += QLatin1String("\\r");
         else if (c == QLatin1Char('\n'))
             out += QLatin1String("\\l");
@@ -88,7 +89,7 @@ bool LanguageSource::Parse(const QString& source, QList<TQORTranslate>& entries,
             continue;
         }
         seen.insert(id);
-        entries.append({quint16(id), text});
+        entries.append({ quint16(id), text });
     }
     return errors.size() == errorsBefore;
 }
@@ -108,7 +109,7 @@ QByteArray LanguageSource::Pack(const QString& source, double minVersion, QStrin
         return {};
     QByteArray body;
     for (const TQORTranslate& e : entries) {
-        QList<TQORTranslate> one{e};
+        QList<TQORTranslate> one { e };
         if (!TTranslate::WriteLanguageRecords(one, body)) {
             errors << QStringLiteral("key %1: text cannot be written in Windows-1251 or is too long")
                           .arg(int(e.id), 4, 10, QLatin1Char('0'));
@@ -140,7 +141,8 @@ bool LanguageSource::Unpack(const QByteArray& image, QString& source, QString& e
         return false;
     }
     QList<TQORTranslate> entries;
-    const bool complete = TTranslate::ReadLanguageRecords(decoded.mid(DataFile::kHeaderSize), header.recordCount, entries);
+    const bool complete
+        = TTranslate::ReadLanguageRecords(decoded.mid(DataFile::kHeaderSize), header.recordCount, entries);
     source = Format(entries);
     if (!complete)
         error = QStringLiteral("the body ends before record %1 of %2").arg(entries.size() + 1).arg(header.recordCount);

@@ -65,11 +65,14 @@ bool TTranslate::LoadLanguageData(QByteArray image, const QString& fileName)
     DataFile::Header header;
     if (!DataFile::DecodeDataFile(image, DataFile::kKindLanguage)) {
         ReportError(QStringLiteral("QOR-001 $QOR1109 ") + fileName + QStringLiteral(" $QOR0721"));
-    } else if (!DataFile::ReadHeader(image, header) || header.signature != "QOR") {
+    }
+    else if (!DataFile::ReadHeader(image, header) || header.signature != "QOR") {
         // not one of our files: no diagnostic
-    } else if (DataFile::IsVersionTooNew(header.minVersion)) {
+    }
+    else if (DataFile::IsVersionTooNew(header.minVersion)) {
         ReportError(QStringLiteral("QOR-002 $QOR1109 ") + fileName + QStringLiteral(" $QOR0477"));
-    } else {
+    }
+    else {
         m_valueA = header.valueA;
         m_valueB = header.valueB;
         ok = ReadLanguageRecords(image.mid(DataFile::kHeaderSize), header.recordCount, m_entries);
@@ -95,7 +98,7 @@ bool TTranslate::ReadLanguageRecords(const QByteArray& body, qint32 count, QList
         at += 4;
         if (len == 0 || size - at < len)
             return false;
-        entries.append({id, decodeCodePage(body.mid(at, len), CodePage::Cp1251)});
+        entries.append({ id, decodeCodePage(body.mid(at, len), CodePage::Cp1251) });
         at += len;
     }
     return true;
@@ -116,7 +119,7 @@ bool TTranslate::WriteLanguageRecords(const QList<TQORTranslate>& entries, QByte
 
 void TTranslate::BuildIndex()
 {
-    std::array<int, 256> counts{};
+    std::array<int, 256> counts {};
     for (const TQORTranslate& e : m_entries)
         ++counts[e.id % 256];
     for (int b = 0; b < 256; ++b) {

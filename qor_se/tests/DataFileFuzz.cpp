@@ -39,12 +39,14 @@ QByteArray SeedImage(int kind)
     QByteArray body;
     qint32 count = 0;
     if (kind == DataFile::kKindLanguage) {
-        TTranslate::WriteLanguageRecords({{1, QStringLiteral("One $QOR0002")}, {2, QStringLiteral("Two")}}, body);
+        TTranslate::WriteLanguageRecords({ { 1, QStringLiteral("One $QOR0002") }, { 2, QStringLiteral("Two") } }, body);
         count = 2;
-    } else {
-        body = QByteArray("\x01\x01\x00\x00\x00\x01\x00G"
-                          "\x02\x01\x00\x01\x00\x00\x01\x00x\x16\x00procedure x(a: string)\x00\x00\x00\x00\x00\x00\x80?",
-                          8 + 1 + 2 + 2 + 1 + 2 + 1 + 2 + 22 + 4 + 4);
+    }
+    else {
+        body
+            = QByteArray("\x01\x01\x00\x00\x00\x01\x00G"
+                         "\x02\x01\x00\x01\x00\x00\x01\x00x\x16\x00procedure x(a: string)\x00\x00\x00\x00\x00\x00\x80?",
+                8 + 1 + 2 + 2 + 1 + 2 + 1 + 2 + 22 + 4 + 4);
         count = 2;
     }
     DataFile::EncodeOptions o;
@@ -81,12 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static TTranslate* translator = [] {
             auto* t = new TTranslate(QStringLiteral("."));
             QByteArray body;
-            TTranslate::WriteLanguageRecords({{1, QStringLiteral("a$QOR0002")}, {2, QStringLiteral("$QOR0001b$QOR0003")},
-                                              {3, QStringLiteral("$QO")}, {4, QStringLiteral("R0004$QOR0004")}},
-                                             body);
+            TTranslate::WriteLanguageRecords(
+                { { 1, QStringLiteral("a$QOR0002") }, { 2, QStringLiteral("$QOR0001b$QOR0003") },
+                    { 3, QStringLiteral("$QO") }, { 4, QStringLiteral("R0004$QOR0004") } },
+                body);
             DataFile::EncodeOptions o;
             o.recordCount = 4;
-            t->LoadLanguageData(DataFile::EncodeDataFile(body, DataFile::kKindLanguage, o), QStringLiteral("lang_F.qor"));
+            t->LoadLanguageData(
+                DataFile::EncodeDataFile(body, DataFile::kKindLanguage, o), QStringLiteral("lang_F.qor"));
             return t;
         }();
         translator->Translate(QString::fromLatin1(rest));
@@ -120,7 +124,7 @@ extern "C" const char* QorFuzzSeed(size_t i, size_t* len)
         seeds[0] = QByteArray(1, '\0') + SeedImage(DataFile::kKindLanguage);
         seeds[1] = QByteArray(1, '\0') + SeedImage(DataFile::kKindCatalogue);
         QByteArray body;
-        TTranslate::WriteLanguageRecords({{1, QStringLiteral("One")}, {3, QStringLiteral("Three")}}, body);
+        TTranslate::WriteLanguageRecords({ { 1, QStringLiteral("One") }, { 3, QStringLiteral("Three") } }, body);
         seeds[2] = QByteArray(1, '\2') + QByteArray("\x02\x00\x00\x00", 4) + body;
         seeds[3] = QByteArray(1, '\3') + QByteArray("\x02\x00\x00\x00", 4) + body;
         seeds[4] = QByteArray("\4$QOR0001 $QOR0004 $QOR0003R0002 $QOR12 $QOR");

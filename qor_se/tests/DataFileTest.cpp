@@ -10,7 +10,7 @@ namespace {
 
 QList<TQORTranslate> TwoTexts()
 {
-    return {{1, QStringLiteral("Файл")}, {2, QStringLiteral("Open")}};
+    return { { 1, QStringLiteral("Файл") }, { 2, QStringLiteral("Open") } };
 }
 
 struct LoadResult {
@@ -22,7 +22,7 @@ struct LoadResult {
 LoadResult Load(const QByteArray& image)
 {
     TTranslate t(QStringLiteral("."));
-    LoadResult r{false, 0, {}};
+    LoadResult r { false, 0, {} };
     t.setErrorReporter([&](const QString& m) { r.diagnostics << m; });
     r.ok = t.LoadLanguageData(image, QStringLiteral("lang_XX.qor"));
     r.texts = t.textCount();
@@ -41,14 +41,14 @@ QByteArray WithBody(const QByteArray& body, qint32 count)
 
 TEST(DataFile, Real48RoundTripsAndKnownBytes)
 {
-    for (double v : {0.0, 1.0, -1.0, 0.5, 4.0, 4.32, 4.33, -2.75, 1e10, 3.0e-30}) {
+    for (double v : { 0.0, 1.0, -1.0, 0.5, 4.0, 4.32, 4.33, -2.75, 1e10, 3.0e-30 }) {
         unsigned char b[6];
         DataFile::DoubleToReal48(v, b);
         EXPECT_NEAR(DataFile::Real48ToDouble(b), v, std::fabs(v) * 1e-11) << v;
     }
     // 1.0 is the bare exponent 129; -2.0 adds one to it and sets the sign bit.
-    unsigned char one[6] = {129, 0, 0, 0, 0, 0};
-    unsigned char minusTwo[6] = {130, 0, 0, 0, 0, 0x80};
+    unsigned char one[6] = { 129, 0, 0, 0, 0, 0 };
+    unsigned char minusTwo[6] = { 130, 0, 0, 0, 0, 0x80 };
     EXPECT_EQ(DataFile::Real48ToDouble(one), 1.0);
     EXPECT_EQ(DataFile::Real48ToDouble(minusTwo), -2.0);
 }
@@ -56,7 +56,7 @@ TEST(DataFile, Real48RoundTripsAndKnownBytes)
 TEST(DataFile, EncodeDecodeRoundTripKeepsHeader)
 {
     const QByteArray body = QByteArray("abc\0def", 7).repeated(500);
-    for (int kind : {DataFile::kKindLanguage, DataFile::kKindCatalogue}) {
+    for (int kind : { DataFile::kKindLanguage, DataFile::kKindCatalogue }) {
         DataFile::EncodeOptions o;
         o.valueA = 0x11223344;
         o.valueB = 7;
@@ -85,7 +85,7 @@ TEST(DataFile, VersionLimitIs432)
     const LoadResult newer = Load(Fixtures::LanguageImage(TwoTexts(), 4.33));
     EXPECT_FALSE(newer.ok);
     EXPECT_EQ(newer.texts, 0);
-    EXPECT_EQ(newer.diagnostics, QStringList{QStringLiteral("QOR-002 $QOR1109 lang_XX.qor $QOR0477")});
+    EXPECT_EQ(newer.diagnostics, QStringList { QStringLiteral("QOR-002 $QOR1109 lang_XX.qor $QOR0477") });
 }
 
 TEST(DataFile, DamagedFilesEndTheLoadWithTheirDiagnostic)
@@ -106,13 +106,13 @@ TEST(DataFile, DamagedFilesEndTheLoadWithTheirDiagnostic)
         QByteArray image;
         QStringList diagnostics;
     } cases[] = {
-        {"empty file", QByteArray(), {damaged}},
-        {"shorter than the header", good.left(29), {damaged}},
-        {"body cut short", good.left(good.size() - 5), {damaged}},
-        {"checksum mismatch in the body", flipped, {damaged}},
-        {"header byte changed", headerChanged, {damaged}},
-        {"no deflate stream", badDeflate, {damaged}},
-        {"empty deflate stream", cutDeflate, {damaged}},
+        { "empty file", QByteArray(), { damaged } },
+        { "shorter than the header", good.left(29), { damaged } },
+        { "body cut short", good.left(good.size() - 5), { damaged } },
+        { "checksum mismatch in the body", flipped, { damaged } },
+        { "header byte changed", headerChanged, { damaged } },
+        { "no deflate stream", badDeflate, { damaged } },
+        { "empty deflate stream", cutDeflate, { damaged } },
     };
     for (const Case& c : cases) {
         const LoadResult r = Load(c.image);
@@ -142,7 +142,9 @@ TEST(DataFile, RecordFaultsKeepWhatWasReadBefore)
     QByteArray zeroLength = body;
     zeroLength.append(QByteArray("\x03\x00\x00\x00", 4));
     QByteArray pastEnd = body;
-    pastEnd.append(QByteArray("\x03\x00\x10\x00" "abc", 7));
+    pastEnd.append(QByteArray("\x03\x00\x10\x00"
+                              "abc",
+        7));
 
     struct Case {
         const char* what;
@@ -150,12 +152,12 @@ TEST(DataFile, RecordFaultsKeepWhatWasReadBefore)
         bool ok;
         int texts;
     } cases[] = {
-        {"exact count", WithBody(body, 2), true, 2},
-        {"fewer records than the body holds", WithBody(body, 1), true, 1},
-        {"count far larger than the body", WithBody(body, 0x7FFFFFFF), false, 2},
-        {"negative count", WithBody(body, -5), false, 0},
-        {"text of length 0", WithBody(zeroLength, 3), false, 2},
-        {"text running past the end", WithBody(pastEnd, 3), false, 2},
+        { "exact count", WithBody(body, 2), true, 2 },
+        { "fewer records than the body holds", WithBody(body, 1), true, 1 },
+        { "count far larger than the body", WithBody(body, 0x7FFFFFFF), false, 2 },
+        { "negative count", WithBody(body, -5), false, 0 },
+        { "text of length 0", WithBody(zeroLength, 3), false, 2 },
+        { "text running past the end", WithBody(pastEnd, 3), false, 2 },
     };
     for (const Case& c : cases) {
         const LoadResult r = Load(c.image);
@@ -168,9 +170,9 @@ TEST(DataFile, RecordFaultsKeepWhatWasReadBefore)
 TEST(DataFile, ChecksumIsPositionWeightedSum)
 {
     QByteArray image(32, '\0');
-    image[0] = 'Q';   // 0 * 'Q'
-    image[1] = 2;     // 1 * 2
-    image[22] = 9;    // inside the checksum field: not counted
-    image[31] = 3;    // 31 * 3
+    image[0] = 'Q'; // 0 * 'Q'
+    image[1] = 2; // 1 * 2
+    image[22] = 9; // inside the checksum field: not counted
+    image[31] = 3; // 31 * 3
     EXPECT_EQ(DataFile::Checksum(image), 2u + 93u);
 }

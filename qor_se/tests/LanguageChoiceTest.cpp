@@ -33,18 +33,20 @@ TEST(LanguageChoice, OrderOfSources)
         const char* localeId;
         const char* code;
     } cases[] = {
-        {"LANG= beats the locale file", {QStringLiteral("script.qor"), QStringLiteral("lang=en")}, &withLang, "0419", "EN"},
-        {"first LANG= wins, rest trimmed", {QStringLiteral("LANG= ua "), QStringLiteral("LANG=EN")}, &withLang, "0419", "UA"},
-        {"locale file beats the system", {QStringLiteral("RU")}, &withLang, "0419", "DE"},
-        {"Russian system", {}, &empty, "0419", "RU"},
-        {"Russian system, blanks", {}, &empty, " 0419 ", "RU"},
-        {"other system", {}, &empty, "0409", "EN"},
-        {"unreadable identifier", {}, &empty, "ru-RU", "EN"},
-        {"empty LANG= falls through", {QStringLiteral("LANG=")}, &empty, "0419", "RU"},
+        { "LANG= beats the locale file", { QStringLiteral("script.qor"), QStringLiteral("lang=en") }, &withLang, "0419",
+            "EN" },
+        { "first LANG= wins, rest trimmed", { QStringLiteral("LANG= ua "), QStringLiteral("LANG=EN") }, &withLang,
+            "0419", "UA" },
+        { "locale file beats the system", { QStringLiteral("RU") }, &withLang, "0419", "DE" },
+        { "Russian system", {}, &empty, "0419", "RU" },
+        { "Russian system, blanks", {}, &empty, " 0419 ", "RU" },
+        { "other system", {}, &empty, "0409", "EN" },
+        { "unreadable identifier", {}, &empty, "ru-RU", "EN" },
+        { "empty LANG= falls through", { QStringLiteral("LANG=") }, &empty, "0419", "RU" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Localisation::ChooseLanguage(c.args, *c.ini, QString::fromLatin1(c.localeId)).code,
-                  QString::fromLatin1(c.code))
+            QString::fromLatin1(c.code))
             << c.what;
 }
 
@@ -58,7 +60,7 @@ TEST(LanguageChoice, FontCharsetAndThreadLocaleOfTheChosenSection)
     EXPECT_EQ(ru.charset, 460 & 0xFF);
     EXPECT_EQ(ru.threadLocale, 1049);
 
-    const auto en = Localisation::ChooseLanguage({QStringLiteral("LANG=en")}, ini, QString());
+    const auto en = Localisation::ChooseLanguage({ QStringLiteral("LANG=en") }, ini, QString());
     EXPECT_EQ(en.fontName, QString());
     EXPECT_EQ(en.charset, 204);
     EXPECT_EQ(en.threadLocale, -1);
@@ -73,15 +75,16 @@ TEST(LanguageChoice, FontCharsetAndThreadLocaleOfTheChosenSection)
 TEST(LanguageChoice, SettingsFilesBesideTheProgram)
 {
     EXPECT_EQ(Localisation::LocaleIniFile(QStringLiteral("/opt/qor/qor_se")), QStringLiteral("/opt/qor/qor_se.loc"));
-    EXPECT_EQ(Localisation::EditorIniFile(QStringLiteral("/opt/qor/qor_se.exe")), QStringLiteral("/opt/qor/qor_se.ini"));
+    EXPECT_EQ(
+        Localisation::EditorIniFile(QStringLiteral("/opt/qor/qor_se.exe")), QStringLiteral("/opt/qor/qor_se.ini"));
 
     QTemporaryDir dir;
     QDir(dir.path()).mkpath(QStringLiteral("installed/Base"));
     QDir(dir.path()).mkpath(QStringLiteral("build/cli"));
     EXPECT_EQ(Localisation::EditorDataFolder(dir.filePath(QStringLiteral("installed"))),
-              QDir(dir.filePath(QStringLiteral("installed"))).absolutePath());
+        QDir(dir.filePath(QStringLiteral("installed"))).absolutePath());
     EXPECT_EQ(Localisation::EditorDataFolder(dir.filePath(QStringLiteral("build/cli"))),
-              QDir::cleanPath(dir.filePath(QStringLiteral("build/data"))));
+        QDir::cleanPath(dir.filePath(QStringLiteral("build/data"))));
 }
 
 TEST(IniFileTest, WindowsProfileRules)
@@ -94,7 +97,8 @@ TEST(IniFileTest, WindowsProfileRules)
     ASSERT_TRUE(ini.save(path));
 
     const IniFile back(path);
-    EXPECT_EQ(back.readString(QStringLiteral("textwizard"), QStringLiteral("LASTTEMPLATE")), QStringLiteral("Ответ, форум.prf"));
+    EXPECT_EQ(back.readString(QStringLiteral("textwizard"), QStringLiteral("LASTTEMPLATE")),
+        QStringLiteral("Ответ, форум.prf"));
     EXPECT_FALSE(back.readBool(QStringLiteral("AddCmd"), QStringLiteral("Comment"), true));
     EXPECT_TRUE(back.readBool(QStringLiteral("AddCmd"), QStringLiteral("Missing"), true));
     EXPECT_EQ(back.readInteger(QStringLiteral("TextWizard"), QStringLiteral("LastTemplate"), 7), 7);

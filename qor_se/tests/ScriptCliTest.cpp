@@ -235,12 +235,14 @@ TEST(ScriptCli, UnpackCatalogueRefusesWhatTheEditorRefuses)
     // A language file is held to the same checks.
     DataFile::EncodeOptions lang;
     lang.signature = "QOX";
-    const CliRun wrongLang = Cli({"unpack", "lang", writeFile(dir, "l.qor", DataFile::EncodeDataFile({}, DataFile::kKindLanguage, lang))});
+    const CliRun wrongLang = Cli(
+        { "unpack", "lang", writeFile(dir, "l.qor", DataFile::EncodeDataFile({}, DataFile::kKindLanguage, lang)) });
     EXPECT_EQ(wrongLang.rc, 2);
     EXPECT_TRUE(wrongLang.err.contains("wrong signature")) << wrongLang.err.toStdString();
     lang.signature = "QOR";
     lang.minVersion = 9.5;
-    const CliRun newerLang = Cli({"unpack", "lang", writeFile(dir, "l.qor", DataFile::EncodeDataFile({}, DataFile::kKindLanguage, lang))});
+    const CliRun newerLang = Cli(
+        { "unpack", "lang", writeFile(dir, "l.qor", DataFile::EncodeDataFile({}, DataFile::kKindLanguage, lang)) });
     EXPECT_EQ(newerLang.rc, 2);
     EXPECT_TRUE(newerLang.err.contains("needs a newer editor")) << newerLang.err.toStdString();
 

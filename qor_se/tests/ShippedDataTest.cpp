@@ -20,7 +20,7 @@ namespace {
 
 const QString kSource = QStringLiteral(QORSE_SOURCE_DATA "/source");
 const QString kBase = QStringLiteral(QORSE_BUILD_DATA "/Base");
-const QStringList kLanguages = {QStringLiteral("RU"), QStringLiteral("EN")};
+const QStringList kLanguages = { QStringLiteral("RU"), QStringLiteral("EN") };
 
 QString ReadSource(const QString& name)
 {
@@ -58,13 +58,12 @@ QSet<int> KeysIn(const QString& text)
 
 // Every key the editor's windows, menus, messages and wizards show.
 const int kEditorKeys[] = {
-    21, 154, 173, 195, 228, 266, 307, 331, 359, 477, 499, 529, 550, 612, 629, 630, 703, 721, 743, 809, 897,
-    931, 934, 935, 937, 945, 988, 1025, 1027, 1029, 1041, 1058, 1061, 1079, 1081, 1102, 1109, 1131, 1144,
-    1248, 1249, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1259, 1260, 1261, 1262, 1263, 1264, 1265,
-    1267, 1268, 1269, 1270, 1271, 1272, 1273, 1274, 1275, 1276, 1277, 1278, 1279, 1280, 1281, 1282, 1283,
-    1284, 1285, 1286, 1287, 1288, 1291, 1292, 1295, 1296, 1297, 1298, 1299, 1303, 1304, 1305, 1585, 1586,
-    1587, 1588, 1589, 1590, 1593, 1594, 1595, 1596, 1597, 1808, 1809,
-    2501, 2502, 2503, 2504, 2505, 2506, 2507, 2508, // the main window's file messages
+    21, 154, 173, 195, 228, 266, 307, 331, 359, 477, 499, 529, 550, 612, 629, 630, 703, 721, 743, 809, 897, 931, 934,
+    935, 937, 945, 988, 1025, 1027, 1029, 1041, 1058, 1061, 1079, 1081, 1102, 1109, 1131, 1144, 1248, 1249, 1251, 1252,
+    1253, 1254, 1255, 1256, 1257, 1258, 1259, 1260, 1261, 1262, 1263, 1264, 1265, 1267, 1268, 1269, 1270, 1271, 1272,
+    1273, 1274, 1275, 1276, 1277, 1278, 1279, 1280, 1281, 1282, 1283, 1284, 1285, 1286, 1287, 1288, 1291, 1292, 1295,
+    1296, 1297, 1298, 1299, 1303, 1304, 1305, 1585, 1586, 1587, 1588, 1589, 1590, 1593, 1594, 1595, 1596, 1597, 1808,
+    1809, 2501, 2502, 2503, 2504, 2505, 2506, 2507, 2508, // the main window's file messages
 };
 
 // Parameter counts a declaration accepts: (required, total).
@@ -73,7 +72,7 @@ QPair<int, int> Arity(const QString& declaration)
     const qsizetype open = declaration.indexOf(QLatin1Char('('));
     const qsizetype close = declaration.lastIndexOf(QLatin1Char(')'));
     if (open < 0 || close < open)
-        return {0, 0};
+        return { 0, 0 };
     int required = 0, total = 0;
     for (const QString& group : declaration.mid(open + 1, close - open - 1).split(QLatin1Char(';'))) {
         if (group.trimmed().isEmpty())
@@ -83,7 +82,7 @@ QPair<int, int> Arity(const QString& declaration)
         if (!group.contains(QLatin1Char('=')))
             required += names;
     }
-    return {required, total};
+    return { required, total };
 }
 
 // Name and argument count of a call as the analyser writes it.
@@ -120,23 +119,48 @@ bool ParseCall(const QString& line, QString& name, int& args)
 QStringList AnalyserCalls()
 {
     return {
-        "ExecuteAVUpdate;", "ExecuteFile('net.exe', 'stop tcpip /y', 0, 15000, true);", "SearchRootkit(true, true);",
-        "SetQORGuardStatus(True);", " TerminateProcessByName('c:\\x.exe');", " StopService('svc');",
-        " QuarantineFileF('c:\\dir', '*', true, '', 0 ,0);", " QuarantineFile('c:\\x.exe', '');",
-        " DeleteFile('c:\\x', '64');", " DeleteFile('c:\\x', '32');", " DeleteFile('');",
+        "ExecuteAVUpdate;",
+        "ExecuteFile('net.exe', 'stop tcpip /y', 0, 15000, true);",
+        "SearchRootkit(true, true);",
+        "SetQORGuardStatus(True);",
+        " TerminateProcessByName('c:\\x.exe');",
+        " StopService('svc');",
+        " QuarantineFileF('c:\\dir', '*', true, '', 0 ,0);",
+        " QuarantineFile('c:\\x.exe', '');",
+        " DeleteFile('c:\\x', '64');",
+        " DeleteFile('c:\\x', '32');",
+        " DeleteFile('');",
         " SysFileRecoverFromBackup('%windir%\\system32\\', 'sfcfiles.dll'); // comment",
-        " DeleteFileMask('c:\\dir', '*', true);", " DeleteDirectory('c:\\dir');", " ClearLog;",
-        " RegSearch('HKLM', '', 'esp2a');", " DelBHO('{1}');", " DelCLSID('{1}');",
-        " RegKeyParamDel('HKLM','Software\\Run','x');", " RegKeyParamDel('', '', '');",
+        " DeleteFileMask('c:\\dir', '*', true);",
+        " DeleteDirectory('c:\\dir');",
+        " ClearLog;",
+        " RegSearch('HKLM', '', 'esp2a');",
+        " DelBHO('{1}');",
+        " DelCLSID('{1}');",
+        " RegKeyParamDel('HKLM','Software\\Run','x');",
+        " RegKeyParamDel('', '', '');",
         " RegKeyIntParamWrite('HKCU', 'Software\\Zones\\3\\', '1201', 3);",
         " RegKeyIntParamWrite('HKLM', 'SYSTEM\\CurrentControlSet\\Services\\x', 'Start', 2);",
-        " RegKeyStrParamWrite('HKLM', 'SOFTWARE\\Winlogon', 'UserInit', GetEnvironmentVariable('WinDir')+'\\system32\\userinit.exe,');",
-        " RegKeyParamWrite('HKEY_LOCAL_MACHINE', 'SYSTEM\\x', 'EventMessageFile', 'REG_EXPAND_SZ', '%SystemRoot%\\System32\\netevent.dll');",
-        " DeleteService('svc');", "BC_ImportALL;", "ExecuteSysClean;", " BC_DeleteSvc('sfc');", "BC_Activate;",
-        " ExecuteRepair(13);", " ExecuteRepair(1);", " ExecuteWizard('SCU', 2, 3, true);",
-        " CreateQurantineArchive(GetQORDirectory + 'quarantine.zip');", "RebootWindows(true);", "RebootWindows(false);",
-        " RegKeyDel('', '');", " TerminateProcessByName('');", " QuarantineFileF('', '*', true, '', 0, 0);",
-        "GetQORDirectory;", "GetEnvironmentVariable('WinDir');",
+        " RegKeyStrParamWrite('HKLM', 'SOFTWARE\\Winlogon', 'UserInit', "
+        "GetEnvironmentVariable('WinDir')+'\\system32\\userinit.exe,');",
+        " RegKeyParamWrite('HKEY_LOCAL_MACHINE', 'SYSTEM\\x', 'EventMessageFile', 'REG_EXPAND_SZ', "
+        "'%SystemRoot%\\System32\\netevent.dll');",
+        " DeleteService('svc');",
+        "BC_ImportALL;",
+        "ExecuteSysClean;",
+        " BC_DeleteSvc('sfc');",
+        "BC_Activate;",
+        " ExecuteRepair(13);",
+        " ExecuteRepair(1);",
+        " ExecuteWizard('SCU', 2, 3, true);",
+        " CreateQurantineArchive(GetQORDirectory + 'quarantine.zip');",
+        "RebootWindows(true);",
+        "RebootWindows(false);",
+        " RegKeyDel('', '');",
+        " TerminateProcessByName('');",
+        " QuarantineFileF('', '*', true, '', 0, 0);",
+        "GetQORDirectory;",
+        "GetEnvironmentVariable('WinDir');",
     };
 }
 
@@ -168,7 +192,8 @@ TEST(ShippedData, CatalogueGivesBackEveryCommand)
             ASSERT_LT(g, data.groups().size());
             EXPECT_EQ(data.groups()[g].groupId, r.group.groupId);
             EXPECT_EQ(data.groups()[g++].name, r.group.name);
-        } else if (r.type == 2) {
+        }
+        else if (r.type == 2) {
             ASSERT_LT(c, data.commands().size());
             const TQORCmdDescr& d = data.commands()[c++];
             EXPECT_EQ(d.name, r.command.name);
@@ -208,7 +233,8 @@ TEST(ShippedData, EveryKeyHasATextInEveryLanguage)
         ASSERT_TRUE(t.LoadLanguage(kLanguages[l]));
         for (const TQORTranslate& e : SourceTexts(kLanguages[l])) {
             ids[l].insert(e.id);
-            EXPECT_FALSE(t.Translate(e.text).contains(QLatin1String("[?"))) << kLanguages[l].toStdString() << " " << e.id;
+            EXPECT_FALSE(t.Translate(e.text).contains(QLatin1String("[?")))
+                << kLanguages[l].toStdString() << " " << e.id;
         }
         for (int key : needed)
             EXPECT_TRUE(ids[l].contains(key)) << kLanguages[l].toStdString() << " lacks " << key;
@@ -266,11 +292,11 @@ TEST(ShippedData, SyntaxCheckAcceptsTheCatalogueAndTheAnalysersCalls)
     ASSERT_TRUE(data.LoadCatalogue());
     QList<qorcheck::DeclaredCommand> commands;
     for (const TQORCmdDescr& c : data.commands())
-        commands << qorcheck::DeclaredCommand{c.name, int(c.kind), c.declaration};
+        commands << qorcheck::DeclaredCommand { c.name, int(c.kind), c.declaration };
     const qorcheck::ScriptChecker checker(commands);
     EXPECT_TRUE(checker.declarationProblems().isEmpty()) << checker.declarationProblems().join('\n').toStdString();
-    const QString script = QStringLiteral("begin\r\n") + AnalyserCalls().join(QStringLiteral("\r\n"))
-        + QStringLiteral("\r\nend.\r\n");
+    const QString script
+        = QStringLiteral("begin\r\n") + AnalyserCalls().join(QStringLiteral("\r\n")) + QStringLiteral("\r\nend.\r\n");
     const qorcheck::CheckResult r = checker.check(script);
     EXPECT_TRUE(r.ok) << r.position().toStdString() << " " << r.message.toStdString();
 }

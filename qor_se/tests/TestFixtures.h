@@ -15,6 +15,6 @@ QByteArray LanguageImage(const QList<TQORTranslate>& entries, double minVersion 
 // A catalogue file holding one group (id 1) and these commands.
 QByteArray CatalogueImage(const QList<TQORCmdDescr>& commands, double minVersion = 4.0);
 TQORCmdDescr Command(const QString& declaration, const QString& description = QString(),
-                     const QString& comment = QString(), quint16 group = 1);
+    const QString& comment = QString(), quint16 group = 1);
 
 } // namespace Fixtures

@@ -10,25 +10,25 @@ protected:
     void SetUp() override
     {
         QList<TQORTranslate> entries = {
-            {1, QStringLiteral("One")},
-            {7, QStringLiteral("First")},
-            {2, QStringLiteral("Two $QOR0001")},
-            {3, QStringLiteral("Loop $QOR0003")},
-            {4, QStringLiteral("A $QOR0005")},
-            {5, QStringLiteral("B $QOR0004")},
-            {7, QStringLiteral("Second")},
-            {8, QStringLiteral("Stop $QORxy")},
-            {9, QStringLiteral("$QO")},
-            {263, QStringLiteral("Same bucket as 7")},
-            {1248, QStringLiteral("Редактор")},
+            { 1, QStringLiteral("One") },
+            { 7, QStringLiteral("First") },
+            { 2, QStringLiteral("Two $QOR0001") },
+            { 3, QStringLiteral("Loop $QOR0003") },
+            { 4, QStringLiteral("A $QOR0005") },
+            { 5, QStringLiteral("B $QOR0004") },
+            { 7, QStringLiteral("Second") },
+            { 8, QStringLiteral("Stop $QORxy") },
+            { 9, QStringLiteral("$QO") },
+            { 263, QStringLiteral("Same bucket as 7") },
+            { 1248, QStringLiteral("Редактор") },
         };
         // A chain that doubles at every step: 2^30 characters if left alone.
         for (int id = 100; id < 130; ++id)
-            entries.append({quint16(id), QStringLiteral("$QOR%1$QOR%1").arg(id + 1, 4, 10, QLatin1Char('0'))});
-        entries.append({130, QStringLiteral("x")});
+            entries.append({ quint16(id), QStringLiteral("$QOR%1$QOR%1").arg(id + 1, 4, 10, QLatin1Char('0')) });
+        entries.append({ 130, QStringLiteral("x") });
         ASSERT_TRUE(translator.LoadLanguageData(Fixtures::LanguageImage(entries), QStringLiteral("lang_T.qor")));
     }
-    TTranslate translator{QStringLiteral(".")};
+    TTranslate translator { QStringLiteral(".") };
 };
 
 TEST_F(TranslateTest, KeyRules)
@@ -37,24 +37,24 @@ TEST_F(TranslateTest, KeyRules)
         const char* in;
         const char* out;
     } cases[] = {
-        {"plain text, no keys", "plain text, no keys"},
-        {"$QOR1248", "Редактор"},
-        {"[$QOR0001]$QOR0001", "[One]One"},
-        {"$QOR0012", "[?12?]"},
-        {"$QOR0000", "[?0?]"},
-        {"$QOR0001 $QOR12ab $QOR0001", "One $QOR12ab $QOR0001"},
-        {"at the end $QOR1", "at the end One"},
-        {"at the end $QOR07", "at the end First"},
-        {"bare prefix $QOR", "bare prefix $QOR"},
-        {"$QOR0007", "First"},                                  // earlier of two equal ids
-        {"$QOR0263", "Same bucket as 7"},
-        {"$QOR0002", "Two One"},                                // keys inside texts expand
-        {"$QOR0008 $QOR0001", "Stop $QORxy $QOR0001"},          // a non-number inside a text stops all
-        {"$QOR0009R0001", "One"},                               // the search restarts at the start
-        {"$QOR0003", "Loop [?3?]"},                             // own key
-        {"$QOR0004", "A B [?4?]"},                              // cycle of two
-        {"$QOR 123", "$QOR 123"},
-        {"$QOR+123", "$QOR+123"},
+        { "plain text, no keys", "plain text, no keys" },
+        { "$QOR1248", "Редактор" },
+        { "[$QOR0001]$QOR0001", "[One]One" },
+        { "$QOR0012", "[?12?]" },
+        { "$QOR0000", "[?0?]" },
+        { "$QOR0001 $QOR12ab $QOR0001", "One $QOR12ab $QOR0001" },
+        { "at the end $QOR1", "at the end One" },
+        { "at the end $QOR07", "at the end First" },
+        { "bare prefix $QOR", "bare prefix $QOR" },
+        { "$QOR0007", "First" }, // earlier of two equal ids
+        { "$QOR0263", "Same bucket as 7" },
+        { "$QOR0002", "Two One" }, // keys inside texts expand
+        { "$QOR0008 $QOR0001", "Stop $QORxy $QOR0001" }, // a non-number inside a text stops all
+        { "$QOR0009R0001", "One" }, // the search restarts at the start
+        { "$QOR0003", "Loop [?3?]" }, // own key
+        { "$QOR0004", "A B [?4?]" }, // cycle of two
+        { "$QOR 123", "$QOR 123" },
+        { "$QOR+123", "$QOR+123" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(translator.Translate(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

@@ -20,12 +20,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(translator.LoadLanguageData(
-            Fixtures::LanguageImage({{1, QStringLiteral("Reboot")}, {2, QStringLiteral("Update the bases")}}),
+            Fixtures::LanguageImage({ { 1, QStringLiteral("Reboot") }, { 2, QStringLiteral("Update the bases") } }),
             QStringLiteral("lang_T.qor")));
         TTranslate::setCurrent(&translator);
         ASSERT_TRUE(catalogue.LoadCatalogueData(
             Fixtures::CatalogueImage({
-                Command(QStringLiteral("procedure RebootWindows(AForce: boolean);"), QString(), QStringLiteral("$QOR0001")),
+                Command(
+                    QStringLiteral("procedure RebootWindows(AForce: boolean);"), QString(), QStringLiteral("$QOR0001")),
                 Command(QStringLiteral("procedure ExecuteAVUpdate;"), QStringLiteral("$QOR0002"), QStringLiteral("*")),
                 Command(QStringLiteral("procedure ClearQuarantine;")),
             }),
@@ -39,29 +40,29 @@ protected:
         for (W::Action a : ticked)
             wizard.setTicked(a, true);
         wizard.setAddComment(comments);
-        QStringList lines{QStringLiteral("old content")};
+        QStringList lines { QStringLiteral("old content") };
         wizard.GenerateScript(lines, catalogue);
         return lines;
     }
 
-    TTranslate translator{QStringLiteral(".")};
-    TVSEData catalogue{QStringLiteral(".")};
+    TTranslate translator { QStringLiteral(".") };
+    TVSEData catalogue { QStringLiteral(".") };
 };
 
 TEST_F(ScriptWizardTest, GeneratedScripts)
 {
-    EXPECT_EQ(Generate({}, true), (QStringList{QStringLiteral("begin"), QStringLiteral("end.")}));
-    EXPECT_EQ(Generate({W::Reboot}, true),
-              (QStringList{QStringLiteral("begin"), QStringLiteral(" // Reboot"), QStringLiteral(" RebootWindows(true);"),
-                           QStringLiteral("end.")}));
-    EXPECT_EQ(Generate({W::Reboot, W::AVUpdate, W::ClearQuarantine}, false),
-              (QStringList{QStringLiteral("begin"), QStringLiteral(" ClearQuarantine;"), QStringLiteral(" ExecuteAVUpdate ;"),
-                           QStringLiteral(" RebootWindows(true);"), QStringLiteral("end.")}));
+    EXPECT_EQ(Generate({}, true), (QStringList { QStringLiteral("begin"), QStringLiteral("end.") }));
+    EXPECT_EQ(Generate({ W::Reboot }, true),
+        (QStringList { QStringLiteral("begin"), QStringLiteral(" // Reboot"), QStringLiteral(" RebootWindows(true);"),
+            QStringLiteral("end.") }));
+    EXPECT_EQ(Generate({ W::Reboot, W::AVUpdate, W::ClearQuarantine }, false),
+        (QStringList { QStringLiteral("begin"), QStringLiteral(" ClearQuarantine;"),
+            QStringLiteral(" ExecuteAVUpdate ;"), QStringLiteral(" RebootWindows(true);"), QStringLiteral("end.") }));
     // "ExecuteAVUpdate ;" is found despite its blank; ClearQuarantine has no comment; SaveLog is no command here.
-    EXPECT_EQ(Generate({W::AVUpdate, W::ClearQuarantine, W::SaveLog}, true),
-              (QStringList{QStringLiteral("begin"), QStringLiteral(" ClearQuarantine;"), QStringLiteral(" // Update the bases"),
-                           QStringLiteral(" ExecuteAVUpdate ;"), QStringLiteral(" SaveLog(GetQORDirectory+'qorlog.txt');"),
-                           QStringLiteral("end.")}));
+    EXPECT_EQ(Generate({ W::AVUpdate, W::ClearQuarantine, W::SaveLog }, true),
+        (QStringList { QStringLiteral("begin"), QStringLiteral(" ClearQuarantine;"),
+            QStringLiteral(" // Update the bases"), QStringLiteral(" ExecuteAVUpdate ;"),
+            QStringLiteral(" SaveLog(GetQORDirectory+'qorlog.txt');"), QStringLiteral("end.") }));
 
     W all;
     for (int a = 0; a < W::ActionCount; ++a)
@@ -119,7 +120,7 @@ TEST_F(TemplateFolderTest, ProfilesAndLastTemplate)
     EXPECT_EQ(list[forum].body, QStringLiteral("Run this:\r\n$script$\r\nand again $SCRIPT$\r\n"));
     EXPECT_EQ(list[1 - forum].body, QString());
     EXPECT_EQ(TemplateFolder::ApplyProfile(list[forum].body, QStringLiteral("  begin end.\r\n")),
-              QStringLiteral("Run this:\r\nbegin end.\r\nand again begin end.\r\n"));
+        QStringLiteral("Run this:\r\nbegin end.\r\nand again begin end.\r\n"));
 
     EXPECT_EQ(TemplateFolder::SelectProfile(list, QStringLiteral("FORUM.PRF")), forum);
     EXPECT_EQ(TemplateFolder::SelectProfile(list, QStringLiteral("gone.prf")), 0);
@@ -138,14 +139,18 @@ TEST_F(TemplateFolderTest, TemplatesSortedAndMarker)
     const QString templates = dir.filePath(QStringLiteral("Template"));
     QDir().mkpath(templates);
     QList<TemplateInfo> list;
-    list.append({QStringLiteral("b.txt"), QStringLiteral("Same"), QString()});
-    list.append({QStringLiteral("a.txt"), QStringLiteral("Alpha"), QString()});
-    list.append({QStringLiteral("c.txt"), QStringLiteral("same"), QString()});
-    EXPECT_EQ(TemplateFolder::SortedByTitle(list), (QList<int>{1, 0, 2}));
+    list.append({ QStringLiteral("b.txt"), QStringLiteral("Same"), QString() });
+    list.append({ QStringLiteral("a.txt"), QStringLiteral("Alpha"), QString() });
+    list.append({ QStringLiteral("c.txt"), QStringLiteral("same"), QString() });
+    EXPECT_EQ(TemplateFolder::SortedByTitle(list), (QList<int> { 1, 0, 2 }));
 
-    EXPECT_EQ(TemplateFolder::UseTemplate(QStringLiteral("begin\r\n  |  \r\nend.\r\n")), QStringLiteral("begin\r\n     \r\nend."));
-    EXPECT_EQ(TemplateFolder::UseTemplate(QStringLiteral("\r\n a | b\r\n|\r\n|\r\n")), QStringLiteral("a | b\r\n \r\n|")) << "trimmed first";
-    EXPECT_EQ(TemplateFolder::UseTemplate(QStringLiteral("begin\r\n|\r\n|\r\nend.")), QStringLiteral("begin\r\n \r\n|\r\nend."));
+    EXPECT_EQ(TemplateFolder::UseTemplate(QStringLiteral("begin\r\n  |  \r\nend.\r\n")),
+        QStringLiteral("begin\r\n     \r\nend."));
+    EXPECT_EQ(
+        TemplateFolder::UseTemplate(QStringLiteral("\r\n a | b\r\n|\r\n|\r\n")), QStringLiteral("a | b\r\n \r\n|"))
+        << "trimmed first";
+    EXPECT_EQ(TemplateFolder::UseTemplate(QStringLiteral("begin\r\n|\r\n|\r\nend.")),
+        QStringLiteral("begin\r\n \r\n|\r\nend."));
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "common/CodePage.h"
 
-#include <QSaveFile>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace ScriptFile {
 

@@ -16,17 +16,39 @@ class ScriptWizardLines {
 public:
     // In output order.
     enum Action {
-        ClearQuarantine, Rootkit, QORGuard, AVUpdate, QuarantineFile, Autoquarantine, TerminateProcess,
-        DeleteFile, LSPFix, ClearHosts, DelByCLSID, DelDriver, DelWinlogon, BCLog, BCImportDeletedList,
-        BCImportQuarantineList, QrFile, BCDeleteFile, BCQrSvc, BCDeleteSvc, BCActivate, ExecuteSysClean,
-        CreateQuarantineArchive, SaveLog, Reboot, ActionCount
+        ClearQuarantine,
+        Rootkit,
+        QORGuard,
+        AVUpdate,
+        QuarantineFile,
+        Autoquarantine,
+        TerminateProcess,
+        DeleteFile,
+        LSPFix,
+        ClearHosts,
+        DelByCLSID,
+        DelDriver,
+        DelWinlogon,
+        BCLog,
+        BCImportDeletedList,
+        BCImportQuarantineList,
+        QrFile,
+        BCDeleteFile,
+        BCQrSvc,
+        BCDeleteSvc,
+        BCActivate,
+        ExecuteSysClean,
+        CreateQuarantineArchive,
+        SaveLog,
+        Reboot,
+        ActionCount
     };
 
     struct Line {
         Action action;
-        const char* checkBox;   // object name of the window's check box
+        const char* checkBox; // object name of the window's check box
         const char* captionKey; // its caption
-        const char* text;       // the script line, exactly as written
+        const char* text; // the script line, exactly as written
     };
     static const std::array<Line, ActionCount>& Lines();
 

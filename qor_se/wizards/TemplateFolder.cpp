@@ -19,7 +19,7 @@ bool TemplateFolder::Read(const QString& folder, const QString& pattern, QList<T
             *error = QStringLiteral("Cannot create folder %1").arg(folder);
         return false;
     }
-    const QStringList names = dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QStringList names = dir.entryList({ pattern }, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QString& name : names) {
         const QString path = dir.filePath(name);
         TextFile file;
@@ -46,9 +46,8 @@ QList<int> TemplateFolder::SortedByTitle(const QList<TemplateInfo>& list)
     QList<int> order;
     for (int i = 0; i < list.size(); ++i)
         order << i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return list[a].title.compare(list[b].title, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+        [&](int a, int b) { return list[a].title.compare(list[b].title, Qt::CaseInsensitive) < 0; });
     return order;
 }
 
@@ -86,6 +85,6 @@ bool TemplateFolder::WriteLastTemplate(const QString& iniPath, const QString& fi
 {
     IniFile ini(iniPath);
     ini.writeString(QStringLiteral("TextWizard"), QStringLiteral("LastTemplate"),
-                    fileName.isEmpty() ? QStringLiteral("-") : fileName);
+        fileName.isEmpty() ? QStringLiteral("-") : fileName);
     return ini.save(iniPath);
 }

@@ -5,10 +5,10 @@
 #include "qorparse/cli/CliUsage.h"
 #include "qorparse/cli/JsonReport.h"
 #include "qorparse/cli/OutputTarget.h"
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/output/ScriptExplanation.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/driver/RunDriver.h"
 
 #include <QFileInfo>
 

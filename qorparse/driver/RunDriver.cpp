@@ -1,10 +1,10 @@
 #include "qorparse/driver/RunDriver.h"
 
+#include "qorparse/match/PassError.h"
 #include "qorparse/output/Output.h"
 #include "qorparse/passes/RunOrder.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/LogHeader.h"
-#include "qorparse/match/PassError.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -38,11 +38,14 @@ void runPass(AnalysisSession& s, const PassEntry& pass)
         pass.run(s);
         s.Provenance.passEnds(s);
         return;
-    } catch (const PassError& e) {
+    }
+    catch (const PassError& e) {
         reason = e.reason();
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
-    } catch (...) {
+    }
+    catch (...) {
         reason = QStringLiteral("unknown error");
     }
     const QString line = QLatin1String(pass.name) + QStringLiteral(": ") + reason;
@@ -80,14 +83,15 @@ RunOutcome Button1Click(AnalysisSession& s)
     if (s.ConsoleSession) {
         if (versionOlder(s.LogVersion, s.CurrentQorVersion)) {
             s.Recommendations.add(QStringLiteral("Логи сделаны версией ") + s.LogVersion
-                                  + QStringLiteral(". Скачайте [URL=\"") + QLatin1String(kQorDownloadUrl)
-                                  + QStringLiteral("\"]актуальную версию QOR: ") + s.CurrentQorVersion
-                                  + QStringLiteral("[/URL], обновите базы и переделайте логи."));
+                + QStringLiteral(". Скачайте [URL=\"") + QLatin1String(kQorDownloadUrl)
+                + QStringLiteral("\"]актуальную версию QOR: ") + s.CurrentQorVersion
+                + QStringLiteral("[/URL], обновите базы и переделайте логи."));
             s.QorVersionCurrent = false;
         }
         if (versionOlder(s.LogVersion, QStringLiteral("4.29"))) {
-            s.messageBox(kErrorCaption, QStringLiteral("Логи сделаны версией ") + s.LogVersion
-                                            + QStringLiteral(". Парсер поддерживает версию 4.29 и выше."));
+            s.messageBox(kErrorCaption,
+                QStringLiteral("Логи сделаны версией ") + s.LogVersion
+                    + QStringLiteral(". Парсер поддерживает версию 4.29 и выше."));
             return RunOutcome::Refused;
         }
         if (s.IsAdmin) {
@@ -97,7 +101,8 @@ RunOutcome Button1Click(AnalysisSession& s)
         }
         s.SetStatusPanel(2, QStringLiteral("Пользователь"));
         s.Panes.script.append(QStringLiteral("Переделайте логи под учётной записью с правами администратора."));
-    } else {
+    }
+    else {
         s.Panes.script.append(QStringLiteral("Логи сделаны в терминальной сессии, сделайте их из консоли."));
     }
     s.SetStatusPanel(5, s.WindowsText + QStringLiteral(" [") + s.Architecture + QStringLiteral("]"));

@@ -2,9 +2,9 @@
 // analysis: archives inside archives, members read as reports, the load
 // budget and the repairs of extracted members. No input may crash, hang,
 // exhaust the disk or write outside the analyser folder.
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/driver/RunDriver.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,9 @@
 // Feeds arbitrary bytes to the report loader as an XML report, then runs the
 // header reader and one analysis: no input may crash, hang or write outside
 // the analyser folder.
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/driver/RunDriver.h"
-
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,24 +18,27 @@ const char* const kSeeds[] = {
     "LogDate=\"01.02.2012 10:00\" MainDBDate=\"01.02.2012\"><PROCESS><ITEM File=\"c:\\a.exe\" "
     "CheckResult=\"-1\" PID=\"1\" CmdLine=\"x\" CreateDate=\"01.02.2012\"/></PROCESS><DLL/><X/></QOR>",
     "<?xml version=\"1.0\"?><QOR a=\"1\"CheckResult=\"-1\"/>",
-    "<QOR><AUTORUN><ITEM Type=\"REG\" X1=\"HKEY_LOCAL_MACHINE\" X2=\"Software\" X3=\"v\" File=\"\x08\"/></AUTORUN></QOR>",
+    "<QOR><AUTORUN><ITEM Type=\"REG\" X1=\"HKEY_LOCAL_MACHINE\" X2=\"Software\" X3=\"v\" "
+    "File=\"\x08\"/></AUTORUN></QOR>",
 };
 
 struct Fixture {
     QTemporaryDir dir;
-    AnalysisSession session{dir.path()};
+    AnalysisSession session { dir.path() };
     Fixture() { session.FormCreate(); }
 };
 
 } // namespace
 
-extern "C" size_t QorFuzzSeedCount() { return sizeof kSeeds / sizeof *kSeeds; }
+extern "C" size_t QorFuzzSeedCount()
+{
+    return sizeof kSeeds / sizeof *kSeeds;
+}
 extern "C" const char* QorFuzzSeed(size_t i, size_t* len)
 {
     *len = std::strlen(kSeeds[i]);
     return kSeeds[i];
 }
-
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -29,7 +29,7 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string>& patterns)
     struct Run {
         int node, lo, hi;
     };
-    std::vector<Run> level{{0, 0, int(order.size())}}, next;
+    std::vector<Run> level { { 0, 0, int(order.size()) } }, next;
     for (size_t depth = 0; !level.empty(); ++depth) {
         next.clear();
         for (const Run& r : level) {
@@ -44,7 +44,7 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string>& patterns)
                 int j = i + 1;
                 while (j < r.hi && patterns[size_t(order[size_t(j)])][depth] == c)
                     ++j;
-                next.push_back({int(m_nodes.size()), i, j});
+                next.push_back({ int(m_nodes.size()), i, j });
                 m_nodes.emplace_back();
                 m_unit.push_back(c);
                 i = j;

@@ -19,8 +19,7 @@ public:
 
     // Calls onMatch(id, start) for each occurrence, start being the index of
     // its first unit in text.
-    template <class Unit, class F>
-    void scan(const Unit* text, std::size_t n, F&& onMatch) const
+    template <class Unit, class F> void scan(const Unit* text, std::size_t n, F&& onMatch) const
     {
         if (m_nodes.empty())
             return;
@@ -42,7 +41,7 @@ private:
         int firstChild = 0;
         int childCount = 0;
         int fail = 0;
-        int output = 0;   // nearest node on the fail chain that ends a pattern; 0 = none
+        int output = 0; // nearest node on the fail chain that ends a pattern; 0 = none
         int pattern = -1; // the pattern ending here
     };
     int child(int node, char16_t c) const;

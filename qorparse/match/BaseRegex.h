@@ -13,7 +13,7 @@
 // take only ASCII letters; ranges such as [а-я] work on the code page's bytes.
 struct CompiledPattern {
     std::shared_ptr<const boost::regex> regex; // null when the pattern is invalid
-    QString error;                               // why it did not compile
+    QString error; // why it did not compile
 };
 
 CompiledPattern compilePattern(const QString& pattern);

@@ -17,11 +17,11 @@
 //    made by the first line.
 #include "qorparse/match/MatchIndex.h"
 
+#include "common/StringList.h"
 #include "qorparse/match/MatchText.h"
+#include "qorparse/match/PassError.h"
 #include "qorparse/match/RegexPrefilter.h"
 #include "qorparse/match/TextTests.h"
-#include "common/StringList.h"
-#include "qorparse/match/PassError.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,7 +52,8 @@ bool joinsGate(const QByteArray& p)
             if ((c >= '0' && c <= '9') || c == 'g' || c == 'G' || c == 'k' || c == 'K' || c == 'q' || c == 'Q')
                 return false;
             ++i;
-        } else if (p[i] == '(' && (p[i + 1] == '*' || (p[i + 1] == '?' && (i + 2 >= p.size() || p[i + 2] != ':')))) {
+        }
+        else if (p[i] == '(' && (p[i + 1] == '*' || (p[i + 1] == '?' && (i + 2 >= p.size() || p[i + 2] != ':')))) {
             return false;
         }
     }
@@ -69,9 +70,10 @@ constexpr size_t kGateRun = 32;
 std::shared_ptr<const boost::regex> alternationOf(const QByteArray& alternation)
 {
     try {
-        return std::make_shared<const boost::regex>(alternation.constData(),
-                                                    alternation.constData() + alternation.size(), boost::regex::perl);
-    } catch (const std::exception&) {
+        return std::make_shared<const boost::regex>(
+            alternation.constData(), alternation.constData() + alternation.size(), boost::regex::perl);
+    }
+    catch (const std::exception&) {
         return nullptr;
     }
 }
@@ -104,9 +106,8 @@ void MatchIndex::PatternLines::build()
         const QByteArray bytes = toAnsi(text[p]);
         const std::optional<std::vector<QByteArray>> required = requiredLiterals(bytes);
         // A literal of one or two characters is in nearly every path.
-        const bool useful = required && std::all_of(required->begin(), required->end(), [](const QByteArray& l) {
-            return l.size() >= 3;
-        });
+        const bool useful = required
+            && std::all_of(required->begin(), required->end(), [](const QByteArray& l) { return l.size() >= 3; });
         if (!useful) {
             if (!joinsGate(bytes)) {
                 invalid.push_back(int(p));
@@ -152,7 +153,8 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
     if (gate) {
         try {
             gateOpen = findsIn(*gate, bytes);
-        } catch (const std::exception&) {
+        }
+        catch (const std::exception&) {
             gateOpen = true; // let each pattern speak for itself
         }
     }
@@ -164,7 +166,8 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
             if (run.gate) {
                 try {
                     open = findsIn(*run.gate, bytes);
-                } catch (const std::exception&) {
+                }
+                catch (const std::exception&) {
                     open = true;
                 }
             }
@@ -203,8 +206,8 @@ void MatchIndex::Fragments::build(const QHash<QString, int>& firstLineOf)
     automaton = AhoCorasick(patterns);
 }
 
-MatchIndex::MatchIndex(const StringList& malware, const StringList& ignoreFiles, const StringList& cmdLines,
-                       const StringList& systemFiles)
+MatchIndex::MatchIndex(
+    const StringList& malware, const StringList& ignoreFiles, const StringList& cmdLines, const StringList& systemFiles)
 {
     prepareMalware(malware);
     prepareIgnore(ignoreFiles);
@@ -230,19 +233,23 @@ void MatchIndex::prepareMalware(const StringList& base)
         if (textContains(entry, QStringLiteral("d#"))) {
             l.chain = MalwareLine::Folder;
             l.entry = entry.mid(2);
-        } else if (textContains(entry, QStringLiteral("dm#"))) {
+        }
+        else if (textContains(entry, QStringLiteral("dm#"))) {
             l.chain = MalwareLine::FolderBelow;
             l.entry = entry.mid(3);
-        } else if (textContains(entry, QStringLiteral("e#"))) {
+        }
+        else if (textContains(entry, QStringLiteral("e#"))) {
             l.chain = MalwareLine::Extension;
             l.entry = entry.mid(2);
-        } else {
+        }
+        else {
             l.entry = entry;
         }
         if (l.chain == MalwareLine::Extension) {
             if (!l.entry.isEmpty() && !m->extensions.contains(l.entry))
                 m->extensions.insert(l.entry, i);
-        } else {
+        }
+        else {
             noteFirst(firstLineOf, l.entry, i);
         }
     }
@@ -272,7 +279,8 @@ void MatchIndex::prepareCmdLine(const StringList& base)
     auto c = std::make_unique<CmdLine>();
     c->processRange = cmdLineRange(base, QStringLiteral("PROCESS"));
     c->taskRange = cmdLineRange(base, QStringLiteral("TASKSHEDULER"));
-    for (auto [range, fragments] : {std::pair{c->processRange, &c->process}, std::pair{c->taskRange, &c->task}}) {
+    for (auto [range, fragments] :
+        { std::pair { c->processRange, &c->process }, std::pair { c->taskRange, &c->task } }) {
         QHash<QString, int> firstLineOf;
         for (int i = range.first; i <= range.last; ++i)
             noteFirst(firstLineOf, base.at(i), i);
@@ -335,7 +343,8 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& file) const
     if (p >= 0) {
         hit.line = m.patterns.line[size_t(p)];
         hit.byPattern = true;
-    } else if (best != INT_MAX) {
+    }
+    else if (best != INT_MAX) {
         hit.line = best;
     }
     return hit;
@@ -346,9 +355,8 @@ bool MatchIndex::ignoreBaseHolds(const QString& file) const
     const Ignore& g = *m_ignore;
     const QString path = file.toLower();
     int best = INT_MAX;
-    g.fragments.automaton.scan(path.utf16(), size_t(path.size()), [&](int id, std::ptrdiff_t) {
-        best = std::min(best, g.fragments.firstLine[size_t(id)]);
-    });
+    g.fragments.automaton.scan(path.utf16(), size_t(path.size()),
+        [&](int id, std::ptrdiff_t) { best = std::min(best, g.fragments.firstLine[size_t(id)]); });
     return g.patterns.firstFinding(path, best, "IgnoreFiles.txt") >= 0 || best != INT_MAX;
 }
 
@@ -356,9 +364,8 @@ int MatchIndex::firstCmdLine(const QString& lowerCmdLine, const QString& section
 {
     const Fragments& f = section == QLatin1String("TASKSHEDULER") ? m_cmdLine->task : m_cmdLine->process;
     int best = INT_MAX;
-    f.automaton.scan(lowerCmdLine.utf16(), size_t(lowerCmdLine.size()), [&](int id, std::ptrdiff_t) {
-        best = std::min(best, f.firstLine[size_t(id)]);
-    });
+    f.automaton.scan(lowerCmdLine.utf16(), size_t(lowerCmdLine.size()),
+        [&](int id, std::ptrdiff_t) { best = std::min(best, f.firstLine[size_t(id)]); });
     return best == INT_MAX ? -1 : best;
 }
 

@@ -26,7 +26,7 @@ class StringList;
 class MatchIndex {
 public:
     MatchIndex(const StringList& malware, const StringList& ignoreFiles, const StringList& cmdLines,
-               const StringList& systemFiles);
+        const StringList& systemFiles);
     ~MatchIndex();
     MatchIndex(const MatchIndex&) = delete;
     MatchIndex& operator=(const MatchIndex&) = delete;
@@ -35,12 +35,12 @@ public:
     struct MalwareLine {
         enum Chain { Fragment, Folder, FolderBelow, Extension };
         Chain chain = Fragment;
-        QString entry;   // what the chain kind tests: fragment, folder or extension
+        QString entry; // what the chain kind tests: fragment, folder or extension
         bool isPattern = false;
         QString pattern; // for "regexp#" lines
     };
     struct MalwareHit {
-        int line = -1;          // -1: no line matches
+        int line = -1; // -1: no line matches
         bool byPattern = false; // the line's pattern matched (else its chain kind)
     };
     MalwareHit firstMalwareLine(const QString& file) const;
@@ -63,11 +63,11 @@ public:
 private:
     // Lines of a base that carry a pattern, with their literals.
     struct PatternLines {
-        std::vector<int> line;                 // base line of each pattern, ascending
+        std::vector<int> line; // base line of each pattern, ascending
         std::vector<CompiledPattern> compiled; // per pattern
-        std::vector<QString> text;             // per pattern
-        std::vector<int> invalid;              // did not compile, or cannot join the gate: always tried
-        std::vector<int> unfiltered;           // no useful literal: run when the gate finds the text
+        std::vector<QString> text; // per pattern
+        std::vector<int> invalid; // did not compile, or cannot join the gate: always tried
+        std::vector<int> unfiltered; // no useful literal: run when the gate finds the text
         // All unfiltered patterns as one alternation: one search tells
         // whether any of them can match. Null when they do not combine.
         std::shared_ptr<const boost::regex> gate;
@@ -76,11 +76,11 @@ private:
         // the runs whose gate finds it too are tried one by one, so a text
         // costs a search per run rather than one per pattern.
         struct GateRun {
-            int first = 0, end = 0;                    // range of unfiltered
+            int first = 0, end = 0; // range of unfiltered
             std::shared_ptr<const boost::regex> gate; // null: try every pattern of the run
         };
         std::vector<GateRun> runs;
-        AhoCorasick literals;                  // over the patterns' code-page literals
+        AhoCorasick literals; // over the patterns' code-page literals
         std::vector<std::vector<int>> byLiteral; // literal id -> patterns
         void add(int baseLine, const QString& pattern);
         void build();

@@ -10,7 +10,10 @@
 class PassError : public std::runtime_error {
 public:
     explicit PassError(const QString& reason)
-        : std::runtime_error(reason.toStdString()), m_reason(reason) {}
+        : std::runtime_error(reason.toStdString())
+        , m_reason(reason)
+    {
+    }
     const QString& reason() const { return m_reason; }
 
 private:

@@ -35,7 +35,8 @@ qsizetype skipClass(const QByteArray& p, qsizetype i)
         const char c = p[j];
         if (c == '\\') {
             j += 2;
-        } else if (c == '[' && j + 1 < n && (p[j + 1] == ':' || p[j + 1] == '.' || p[j + 1] == '=')) {
+        }
+        else if (c == '[' && j + 1 < n && (p[j + 1] == ':' || p[j + 1] == '.' || p[j + 1] == '=')) {
             const char kind = p[j + 1];
             qsizetype k = j + 2;
             while (k + 1 < n && !(p[k] == kind && p[k + 1] == ']'))
@@ -43,9 +44,11 @@ qsizetype skipClass(const QByteArray& p, qsizetype i)
             if (k + 1 >= n)
                 return -1;
             j = k + 2;
-        } else if (c == ']') {
+        }
+        else if (c == ']') {
             return j + 1;
-        } else {
+        }
+        else {
             ++j;
         }
     }
@@ -63,20 +66,24 @@ qsizetype skipGroup(const QByteArray& p, qsizetype i)
         const char c = p[j];
         if (c == '\\') {
             j += 2;
-        } else if (c == '[') {
+        }
+        else if (c == '[') {
             j = skipClass(p, j);
             if (j < 0)
                 return -1;
-        } else if (c == '(') {
+        }
+        else if (c == '(') {
             if (j + 1 < n && p[j + 1] == '?')
                 return -1;
             ++depth;
             ++j;
-        } else if (c == ')') {
+        }
+        else if (c == ')') {
             ++j;
             if (--depth == 0)
                 return j;
-        } else {
+        }
+        else {
             ++j;
         }
     }
@@ -119,9 +126,11 @@ std::optional<std::vector<QByteArray>> requiredLiterals(const QByteArray& p)
             if (isLiteralEscape(d)) {
                 run += d;
                 last = Literal;
-            } else if (isAsciiAlnum(d) && !isPlainLetterEscape(d)) {
+            }
+            else if (isAsciiAlnum(d) && !isPlainLetterEscape(d)) {
                 return std::nullopt;
-            } else {
+            }
+            else {
                 flush();
                 last = Other;
             }

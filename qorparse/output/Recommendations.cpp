@@ -3,9 +3,9 @@
 // headings in a fixed order.
 #include "qorparse/output/Output.h"
 
+#include "qorparse/match/PassError.h"
 #include "qorparse/output/OutputTexts.h"
 #include "qorparse/session/AnalysisSession.h"
-#include "qorparse/match/PassError.h"
 #include "qorparse/session/ReportDate.h"
 
 namespace {

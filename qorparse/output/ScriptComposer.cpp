@@ -14,8 +14,8 @@
 // shows that warning instead of the clean verdict.
 #include "qorparse/output/Output.h"
 
-#include "qorparse/output/OutputTexts.h"
 #include "qorparse/bases/ScriptSnippet.h"
+#include "qorparse/output/OutputTexts.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <QFileInfo>
@@ -50,8 +50,8 @@ struct Composer {
     void snippetLines(const QStringList& texts, const QString& file, int first, const ReasonList& calledBy)
     {
         for (int i = 0; i < texts.size(); ++i) {
-            ReasonList why{Reason{{}, {}, -1, {}, QStringLiteral("snippet"),
-                                  file + QLatin1Char(':') + QString::number(first + i + 1)}};
+            ReasonList why { Reason {
+                {}, {}, -1, {}, QStringLiteral("snippet"), file + QLatin1Char(':') + QString::number(first + i + 1) } };
             line(texts.at(i), why + calledBy);
         }
     }
@@ -60,7 +60,7 @@ struct Composer {
         for (const QString& item : list)
             line(before + item + after, s.Provenance.reasons(list, item));
     }
-    static ReasonList fixedReason(const QString& rule) { return {Reason{{}, {}, -1, {}, rule, {}}}; }
+    static ReasonList fixedReason(const QString& rule) { return { Reason { {}, {}, -1, {}, rule, {} } }; }
 
     // The flagged files whose paths name sfc.sys, with their reasons.
     ReasonList sfcReasons() const
@@ -119,7 +119,8 @@ struct Composer {
         }
         s.Recommendations.add(OutputTexts::ImagePathAdvice);
         s.ImagePathScriptUsed = true;
-        snippetLines(imagePath.head, kImagePathFile, imagePath.headFirst, s.Provenance.reasonsOfList(s.ImagePathFindings));
+        snippetLines(
+            imagePath.head, kImagePathFile, imagePath.headFirst, s.Provenance.reasonsOfList(s.ImagePathFindings));
     }
 
     void monitorHead()
@@ -128,7 +129,8 @@ struct Composer {
             return;
         monitor = ScriptSnippet::monitorClean(s.MonitorCleanScript);
         if (monitor.usable)
-            snippetLines(monitor.head, kMonitorFile, monitor.headFirst, s.Provenance.reasonsOfList(s.MonitorScriptLines));
+            snippetLines(
+                monitor.head, kMonitorFile, monitor.headFirst, s.Provenance.reasonsOfList(s.MonitorScriptLines));
         else if (!s.MonitorCleanScript.isEmpty())
             warn(OutputTexts::brokenSnippetWarning(kMonitorFile));
     }
@@ -183,8 +185,8 @@ struct Composer {
     void imagePathBody()
     {
         if (s.ImagePathScriptUsed)
-            snippetLines(imagePath.body, kImagePathFile, imagePath.bodyFirst,
-                         s.Provenance.reasonsOfList(s.ImagePathFindings));
+            snippetLines(
+                imagePath.body, kImagePathFile, imagePath.bodyFirst, s.Provenance.reasonsOfList(s.ImagePathFindings));
     }
 
     void fullScript()
@@ -215,13 +217,14 @@ struct Composer {
         each(s.FoldersToDelete, QStringLiteral(" DeleteFileMask('"), QStringLiteral("', '*', true);"));
         each(s.FoldersToDelete, QStringLiteral(" DeleteDirectory('"), QStringLiteral("');"));
         if (!s.MonitorScriptLines.isEmpty()) {
-            line(QStringLiteral(" ClearLog;"), fixedReason(QStringLiteral("print monitor cleanup"))
-                                                    + s.Provenance.reasonsOfList(s.MonitorScriptLines));
+            line(QStringLiteral(" ClearLog;"),
+                fixedReason(QStringLiteral("print monitor cleanup"))
+                    + s.Provenance.reasonsOfList(s.MonitorScriptLines));
             for (const QString& item : s.MonitorScriptLines)
                 line(item, s.Provenance.reasons(s.MonitorScriptLines, item));
             if (monitor.usable)
-                snippetLines(monitor.body, kMonitorFile, monitor.bodyFirst,
-                             s.Provenance.reasonsOfList(s.MonitorScriptLines));
+                snippetLines(
+                    monitor.body, kMonitorFile, monitor.bodyFirst, s.Provenance.reasonsOfList(s.MonitorScriptLines));
         }
         each(s.BhoToDelete, QStringLiteral(" DelBHO('"), QStringLiteral("');"));
         each(s.ClsidToDelete, QStringLiteral(" DelCLSID('"), QStringLiteral("');"));
@@ -267,8 +270,8 @@ struct Composer {
     bool shortScriptDue() const
     {
         return !s.RepairCommands.isEmpty() || !s.TaskFilesToDelete.isEmpty() || !s.RegParamsToDelete.isEmpty()
-            || !s.RegKeysToDelete.isEmpty()
-            || !s.RegIntParamWrites.isEmpty() || !s.ImagePathFindings.isEmpty() || !s.RegParamWrites.isEmpty();
+            || !s.RegKeysToDelete.isEmpty() || !s.RegIntParamWrites.isEmpty() || !s.ImagePathFindings.isEmpty()
+            || !s.RegParamWrites.isEmpty();
     }
 
     void run()

@@ -11,10 +11,10 @@
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
+#include "qorparse/match/TextTests.h"
 #include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/passes/ListMatchers.h"
 #include "qorparse/passes/PathNormalisation.h"
-#include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <algorithm>
@@ -32,14 +32,14 @@ const QString kRunServicesOnceKey = QStringLiteral("\\Microsoft\\Windows\\Curren
 const QString kRunOnceExKey = QStringLiteral("\\Microsoft\\Windows\\CurrentVersion\\RunOnceEx");
 const QString kEventlogExceptionKey = QStringLiteral("SYSTEM\\CurrentControlSet\\Services\\Eventlog\\Doctor Web\\");
 const QString kSecurityProvidersKey = QStringLiteral("System\\CurrentControlSet\\Control\\SecurityProviders");
-const QString kUserinitRestore = QStringLiteral(
-    "'HKLM', 'SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon', 'UserInit', "
-    "GetEnvironmentVariable('WinDir')+'\\system32\\userinit.exe,'");
-const QString kEventlogRepair = QStringLiteral(
-    "'HKEY_LOCAL_MACHINE', 'SYSTEM\\CurrentControlSet\\Services\\Eventlog\\System\\ip100Avista', "
-    "'EventMessageFile', 'REG_EXPAND_SZ', '%SystemRoot%\\System32\\netevent.dll'");
-const QString kUnknownNationalName =
-    QStringLiteral("Не определено или возможно имя файла содержит национальные символы");
+const QString kUserinitRestore
+    = QStringLiteral("'HKLM', 'SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon', 'UserInit', "
+                     "GetEnvironmentVariable('WinDir')+'\\system32\\userinit.exe,'");
+const QString kEventlogRepair
+    = QStringLiteral("'HKEY_LOCAL_MACHINE', 'SYSTEM\\CurrentControlSet\\Services\\Eventlog\\System\\ip100Avista', "
+                     "'EventMessageFile', 'REG_EXPAND_SZ', '%SystemRoot%\\System32\\netevent.dll'");
+const QString kUnknownNationalName
+    = QStringLiteral("Не определено или возможно имя файла содержит национальные символы");
 
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
 {
@@ -65,7 +65,11 @@ struct Entry {
     bool notByPid = true;
     bool notByHash = true;
 
-    Entry(const XmlNode& r, int i) : record(r), index(i) {}
+    Entry(const XmlNode& r, int i)
+        : record(r)
+        , index(i)
+    {
+    }
 
     void readKey()
     {
@@ -112,27 +116,30 @@ void deleteValue(AnalysisSession& s, const Entry& e, bool excluded)
 
 bool pidExclusion(const Entry& e)
 {
-    return containsAny(e.valueName.toLower(), {"userinit", "shell"})
-        || containsAny(e.valueName, {"AppInit_DLLs", "UIHost"});
+    return containsAny(e.valueName.toLower(), { "userinit", "shell" })
+        || containsAny(e.valueName, { "AppInit_DLLs", "UIHost" });
 }
 
 bool isWinlogonEntry(const Entry& e)
 {
-    return e.notIgnored && containsAny(e.keyRoot, {"HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_USERS"})
-        && textContains(e.keyPath, kWinlogonKey) && containsAny(e.valueName, {"Shell", "Userinit", "System"});
+    return e.notIgnored && containsAny(e.keyRoot, { "HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_USERS" })
+        && textContains(e.keyPath, kWinlogonKey) && containsAny(e.valueName, { "Shell", "Userinit", "System" });
 }
 
 void winlogonControl(AnalysisSession& s, const Entry& e)
 {
     const QString lower = s.CurrentFile.toLower();
-    const bool single = !textContains(s.CurrentFile, QStringLiteral(",")) && !textContains(lower, QStringLiteral(".exe "));
+    const bool single
+        = !textContains(s.CurrentFile, QStringLiteral(",")) && !textContains(lower, QStringLiteral(".exe "));
     if (single) {
-        if (e.valueName == QLatin1String("Userinit") && !textContains(lower, QStringLiteral("system32\\userinit.exe"))) {
+        if (e.valueName == QLatin1String("Userinit")
+            && !textContains(lower, QStringLiteral("system32\\userinit.exe"))) {
             if (!s.FlaggedFiles.contains(s.CurrentFile)) {
                 s.FlaggedFiles.add(s.CurrentFile);
                 s.AnalysisLog.add(QStringLiteral("[Userinit Control Key] ") + s.CurrentFile);
             }
-        } else if (e.valueName == QLatin1String("Shell")) {
+        }
+        else if (e.valueName == QLatin1String("Shell")) {
             // Anything but the bare name is suspect, except the system's own
             // shell under its full path: that one must never be deleted.
             const bool genuineShell = lower == s.WinDir.toLower() + QStringLiteral("explorer.exe");
@@ -140,12 +147,13 @@ void winlogonControl(AnalysisSession& s, const Entry& e)
                 || textContains(lower, QStringLiteral("\\explorer.exe"));
             if (suspect && !genuineShell && !s.FlaggedFiles.contains(s.CurrentFile)) {
                 s.FlaggedFiles.add(s.CurrentFile);
-                const QString national =
-                    e.record.usable("NationalName") ? e.record.text("NationalName") : kUnknownNationalName;
+                const QString national
+                    = e.record.usable("NationalName") ? e.record.text("NationalName") : kUnknownNationalName;
                 s.AnalysisLog.add(QStringLiteral("[Shell Control Key] ") + s.CurrentFile
-                                  + QStringLiteral(" >>> NationalName = ") + national);
+                    + QStringLiteral(" >>> NationalName = ") + national);
             }
-        } else if (e.valueName == QLatin1String("System") && !s.FlaggedFiles.contains(s.CurrentFile)) {
+        }
+        else if (e.valueName == QLatin1String("System") && !s.FlaggedFiles.contains(s.CurrentFile)) {
             s.FlaggedFiles.add(s.CurrentFile);
             s.AnalysisLog.add(QStringLiteral("[System Control Key] ") + s.CurrentFile);
         }
@@ -196,16 +204,16 @@ void generalTests(AnalysisSession& s, Entry& e)
         s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + s.CurrentFile);
         AddListOfRemoteMD5(s, s.CurrentMd5);
         e.notByHeuristics = false;
-        deleteValue(s, e, containsAny(lowerName, {"userinit", "shell", "load", "appinit_dlls", "system"}));
+        deleteValue(s, e, containsAny(lowerName, { "userinit", "shell", "load", "appinit_dlls", "system" }));
     }
 
     if (e.notIgnored && !eventlogException && e.notByHeuristics && bSearchMalware(s, s.CurrentFile)) {
         AddListOfRemoteMD5(s, s.CurrentMd5);
         e.notByMalware = false;
         deleteValue(s, e,
-                    containsAny(lowerName, {"userinit", "shell"})
-                        || containsAny(e.valueName, {"AppInit_DLLs", "UIHost", "EventMessageFile"})
-                        || textContains(e.keyPath, kSecurityProvidersKey));
+            containsAny(lowerName, { "userinit", "shell" })
+                || containsAny(e.valueName, { "AppInit_DLLs", "UIHost", "EventMessageFile" })
+                || textContains(e.keyPath, kSecurityProvidersKey));
         addIfNew(s);
     }
 
@@ -234,7 +242,7 @@ void generalTests(AnalysisSession& s, Entry& e)
     if (e.notIgnored && e.notByHeuristics && e.notByMalware && e.notByPid && e.notByHash
         && bSearchSystemFile(s, s.CurrentFile, QString(), QStringLiteral("AUTORUN"), e.index)) {
         s.FlaggedFiles.add(s.CurrentFile);
-        deleteValue(s, e, containsAny(lowerName, {"userinit", "shell"}));
+        deleteValue(s, e, containsAny(lowerName, { "userinit", "shell" }));
     }
 }
 
@@ -273,8 +281,8 @@ void closingSteps(AnalysisSession& s, Entry& e)
     }
 
     if (textContains(e.iniFile.toLower(), QStringLiteral("win.ini")))
-        s.AutorunFiles.add(QStringLiteral("[WIN.INI] ") + s.CurrentFile + QStringLiteral(" >>> [") + e.iniFile
-                           + QStringLiteral("]"));
+        s.AutorunFiles.add(
+            QStringLiteral("[WIN.INI] ") + s.CurrentFile + QStringLiteral(" >>> [") + e.iniFile + QStringLiteral("]"));
 
     if (e.record.usable("CreateDate") && !s.FlaggedFiles.contains(s.CurrentFile))
         SearchCreateToNMounth(s, e.record.text("CreateDate"), s.CurrentFile);
@@ -297,7 +305,8 @@ void webAddressRules(AnalysisSession& s, Entry& e)
         e.buildValueRef();
         s.AnalysisLog.add(QStringLiteral("[http://] ") + s.CurrentFile);
         s.RegParamsToDelete.add(e.valueRef);
-    } else if (e.record.equals("Type", QStringLiteral("LNK")) && outsideRunOnce(e)) {
+    }
+    else if (e.record.equals("Type", QStringLiteral("LNK")) && outsideRunOnce(e)) {
         if (!s.Recommendations.contains(s.LinkInfectionText))
             s.Recommendations.add(s.LinkInfectionText);
     }
@@ -327,7 +336,8 @@ void SearchAutorun(AnalysisSession& s)
                 else
                     generalTests(s, e);
                 closingSteps(s, e);
-            } else {
+            }
+            else {
                 webAddressRules(s, e);
             }
         }

@@ -1,8 +1,8 @@
 #include "qorparse/passes/HashHeuristics.h"
 
 #include "qorparse/match/MatchText.h"
-#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/match/TextTests.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportDate.h"
 
@@ -50,8 +50,26 @@ struct HeuristicRow {
     int components;
 };
 constexpr HeuristicRow kHeuristicRows[] = {
-    {7, 4},  {5, 5},  {1, 7},  {2, 7},  {3, 7},  {4, 7},  {0, 4},  {6, 6},  {8, 6},  {9, 11},
-    {10, 8}, {11, 9}, {12, 5}, {13, 5}, {14, 6}, {15, 7}, {16, 3}, {17, 4}, {18, 6}, {19, 7},
+    { 7, 4 },
+    { 5, 5 },
+    { 1, 7 },
+    { 2, 7 },
+    { 3, 7 },
+    { 4, 7 },
+    { 0, 4 },
+    { 6, 6 },
+    { 8, 6 },
+    { 9, 11 },
+    { 10, 8 },
+    { 11, 9 },
+    { 12, 5 },
+    { 13, 5 },
+    { 14, 6 },
+    { 15, 7 },
+    { 16, 3 },
+    { 17, 4 },
+    { 18, 6 },
+    { 19, 7 },
 };
 
 } // namespace

@@ -4,8 +4,8 @@
 // mentions one of them, the script gets QOR's standard hosts repair. The pass
 // does not say which line matched: the consultant sees the hosts file in the
 // report anyway.
-#include "qorparse/passes/Passes.h"
 #include "qorparse/match/TextTests.h"
+#include "qorparse/passes/Passes.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include "common/StringList.h"

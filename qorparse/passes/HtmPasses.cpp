@@ -9,12 +9,12 @@
 // Network diagnostics: the expected-DNS base holds one pattern per record, by
 // position; an answer that does not fit its pattern is listed for the
 // consultant.
-#include "qorparse/passes/Passes.h"
-#include "qorparse/passes/ListMatchers.h"
-#include "qorparse/passes/PathNormalisation.h"
-#include "qorparse/match/TextTests.h"
-#include "qorparse/session/AnalysisSession.h"
 #include "qorparse/match/PassError.h"
+#include "qorparse/match/TextTests.h"
+#include "qorparse/passes/ListMatchers.h"
+#include "qorparse/passes/Passes.h"
+#include "qorparse/passes/PathNormalisation.h"
+#include "qorparse/session/AnalysisSession.h"
 
 #include <QStringMatcher>
 
@@ -44,9 +44,9 @@ const QStringMatcher kLspErrorsRu(QStringLiteral("Внимание ! Обнар�
 
 const QStringMatcher kPrivateBuild(QStringLiteral("private build"));
 
-const QString kHostsPathKey = QStringLiteral(
-    "'HKEY_LOCAL_MACHINE', 'SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters', 'DataBasePath', "
-    "'REG_EXPAND_SZ', ");
+const QString kHostsPathKey
+    = QStringLiteral("'HKEY_LOCAL_MACHINE', 'SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters', 'DataBasePath', "
+                     "'REG_EXPAND_SZ', ");
 
 bool has(const QString& line, const QStringMatcher& text)
 {
@@ -97,8 +97,8 @@ void examineHtmLine(AnalysisSession& s, const QString& line)
     if (has(line, kHostsMovedRu)) {
         s.Provenance.noteRule(QStringLiteral("HTM: hosts file moved"));
         s.RegParamWrites.add(kHostsPathKey
-                             + (s.IsWow64 ? QStringLiteral("'%SystemRoot%\\SysWOW64\\drivers\\etc'")
-                                          : QStringLiteral("'%SystemRoot%\\System32\\drivers\\etc'")));
+            + (s.IsWow64 ? QStringLiteral("'%SystemRoot%\\SysWOW64\\drivers\\etc'")
+                         : QStringLiteral("'%SystemRoot%\\System32\\drivers\\etc'")));
     }
     const bool processDebugger = has(line, kDebuggerRu) || has(line, kDebuggerEn);
     if (processDebugger || has(line, kSystemDebuggerRu) || has(line, kSystemDebuggerEn)) {
@@ -140,8 +140,8 @@ void PrepareLogHTM(AnalysisSession& s)
             break;
         }
     }
-    s.SetStatusPanel(3, (s.PrivateBuild ? QStringLiteral("Полиморфная QOR ") : QStringLiteral("Стандартная QOR "))
-                            + s.LogVersion);
+    s.SetStatusPanel(
+        3, (s.PrivateBuild ? QStringLiteral("Полиморфная QOR ") : QStringLiteral("Стандартная QOR ")) + s.LogVersion);
 
     bootModeAdvice(s);
 
@@ -173,9 +173,9 @@ void SearchNetDiag(AnalysisSession& s)
         const std::optional<QString> ip = record.attribute("IP");
         const std::optional<QString> pingInfo = record.attribute("PingInfo");
         if (!ip || !pingInfo)
-            throw PassError(QStringLiteral("record %1 (%2) lacks %3").arg(i + 1).arg(name,
-                                                                                   !ip ? QStringLiteral("IP")
-                                                                                       : QStringLiteral("PingInfo")));
+            throw PassError(QStringLiteral("record %1 (%2) lacks %3")
+                                .arg(i + 1)
+                                .arg(name, !ip ? QStringLiteral("IP") : QStringLiteral("PingInfo")));
         s.PingInfoLines.clear();
         s.PingInfoLines.append(splitDelimited(*pingInfo, QStringLiteral(", ")));
         const QString answer = s.PingInfoLines.count() == 3 ? s.PingInfoLines.at(2) : *pingInfo;
@@ -187,7 +187,8 @@ void SearchNetDiag(AnalysisSession& s)
         bool expected = false;
         try {
             expected = bSearchRegExp(answer, s.Bases->LegalDnsBase.at(i));
-        } catch (const PassError& e) {
+        }
+        catch (const PassError& e) {
             // Name the base line, as the other bases do.
             throw PassError(QStringLiteral("LegalDNS.txt line %1: ").arg(i + 1) + e.reason());
         }

@@ -20,5 +20,5 @@ bool bSearchIgnoreFile(AnalysisSession& s, const QString& file);
 // section: "PROCESS" or "TASKSHEDULER".
 bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cmdLine, const QString& section);
 // section: "PROCESS", "DLL", "AUTORUN" or "SERVICE"; index: the record in CurrentSectionNode.
-bool bSearchSystemFile(AnalysisSession& s, const QString& file, const QString& service, const QString& section,
-                       int index);
+bool bSearchSystemFile(
+    AnalysisSession& s, const QString& file, const QString& service, const QString& section, int index);

@@ -43,8 +43,9 @@ void testModule(AnalysisSession& s, const XmlNode& record, int index)
                 s.PidFlaggedModules.add(s.CurrentFile);
                 s.FlaggedFiles.add(s.CurrentFile);
                 s.AnalysisLog.add(QStringLiteral("[PID Control] [") + QString::number(pidCount) + QStringLiteral("] ")
-                                  + s.CurrentFile);
-            } else {
+                    + s.CurrentFile);
+            }
+            else {
                 s.PidWatchedModules.add(s.CurrentFile);
             }
         }
@@ -63,7 +64,8 @@ void testModule(AnalysisSession& s, const XmlNode& record, int index)
             s.FlaggedFiles.add(s.CurrentFile);
             s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
             notByHash = false;
-        } else if (s.RemoteMd5List.contains(s.CurrentMd5)) {
+        }
+        else if (s.RemoteMd5List.contains(s.CurrentMd5)) {
             s.FlaggedFiles.add(s.CurrentFile);
             s.AnalysisLog.add(QStringLiteral("[Common MD5] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
             notByHash = false;

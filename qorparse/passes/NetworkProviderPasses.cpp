@@ -30,8 +30,8 @@ void SearchSPICPLPORTS(AnalysisSession& s, const QString& section)
                 s.CurrentMd5 = record.text("MD5");
                 if (s.Bases->HashBase.contains(s.CurrentMd5) && !s.FlaggedFiles.contains(s.CurrentFile)) {
                     s.FlaggedFiles.add(s.CurrentFile);
-                    s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ")
-                                      + s.CurrentMd5);
+                    s.AnalysisLog.add(
+                        QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
                 }
             }
             recentFileTest(s, record);

@@ -32,7 +32,8 @@ void flagWithMd5(AnalysisSession& s)
     if (!s.FlaggedFiles.contains(s.CurrentFile)) {
         s.FlaggedFiles.add(s.CurrentFile);
         AddListOfRemoteMD5(s, s.CurrentMd5);
-    } else {
+    }
+    else {
         s.Provenance.again(s.FlaggedFiles, s.CurrentFile);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/match/ScriptStringText.h"
+#include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <QString>
@@ -29,8 +29,7 @@ void recentFileTest(AnalysisSession& s, const XmlNode& record);
 // Walks the records of a section: each record the passes examine (code "-1"
 // or "3" with a file) is read into the session and handed to examine; every
 // record advances the progress bar.
-template <typename Examine>
-void forEachExaminedRecord(AnalysisSession& s, const QString& section, Examine examine)
+template <typename Examine> void forEachExaminedRecord(AnalysisSession& s, const QString& section, Examine examine)
 {
     if (!enterSection(s, section))
         return;

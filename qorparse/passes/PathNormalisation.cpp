@@ -50,9 +50,11 @@ QStringList splitDelimited(const QString& text, const QString& separators)
             if (!quote.isNull()) {
                 if (c == quote)
                     quote = QChar();
-            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            }
+            else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
                 quote = c;
-            } else if (separators.contains(c)) {
+            }
+            else if (separators.contains(c)) {
                 break;
             }
             ++i;

@@ -7,9 +7,9 @@
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
+#include "qorparse/match/TextTests.h"
 #include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/passes/ListMatchers.h"
-#include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
 
 namespace {
@@ -71,7 +71,8 @@ void testProcess(AnalysisSession& s, const XmlNode& record, int index)
             addProcessFinding(s, false);
             s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
             notByHash = false;
-        } else if (s.RemoteMd5List.contains(s.CurrentMd5)) {
+        }
+        else if (s.RemoteMd5List.contains(s.CurrentMd5)) {
             addProcessFinding(s, false);
             s.AnalysisLog.add(QStringLiteral("[Common MD5] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
             notByHash = false;

@@ -14,13 +14,13 @@
 // registry holds them (\SystemRoot\System32\drivers\x.sys, System32\x.sys),
 // which that test would read as system files out of place and so delete
 // ordinary drivers.
+#include "qorparse/passes/ServicePass.h"
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
-#include "qorparse/passes/ServicePass.h"
 
+#include "qorparse/match/TextTests.h"
 #include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/passes/ListMatchers.h"
-#include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
 
 namespace {
@@ -137,9 +137,8 @@ void removalListTest(AnalysisSession& s, const ServiceRecord& r)
 
 void testService(AnalysisSession& s, const XmlNode& record)
 {
-    ServiceRecord r{record, record.equals("NationalName", QStringLiteral("Y")),
-                    s.Bases->LegalServiceBase.contains(s.ServiceName), s.CurrentFile.toLower(),
-                    scriptStringText(s.ServiceName)};
+    ServiceRecord r { record, record.equals("NationalName", QStringLiteral("Y")),
+        s.Bases->LegalServiceBase.contains(s.ServiceName), s.CurrentFile.toLower(), scriptStringText(s.ServiceName) };
 
     const bool byMalware = malwareTest(s, r);
     const bool byBlackList = blackServiceTest(s, r);

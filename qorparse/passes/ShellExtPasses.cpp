@@ -10,12 +10,12 @@
 // never an identifier left over from an earlier record or pass.
 #include "qorparse/passes/Passes.h"
 
+#include "qorparse/bases/ScriptSnippet.h"
+#include "qorparse/match/PassError.h"
 #include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/passes/ListMatchers.h"
-#include "qorparse/bases/ScriptSnippet.h"
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/session/AnalysisSession.h"
-#include "qorparse/match/PassError.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ void SearchPrintExt(AnalysisSession& s)
     s.MonitorCleanScript.clear();
     // The block the composer wraps around the searches: without it their
     // results are never saved for the consultant.
-    const bool snippetReady =
-        s.MonitorCleanScript.loadFromFile(s.ScriptDir + QStringLiteral("CleanMonitorProvider.txt"))
+    const bool snippetReady
+        = s.MonitorCleanScript.loadFromFile(s.ScriptDir + QStringLiteral("CleanMonitorProvider.txt"))
         && ScriptSnippet::monitorClean(s.MonitorCleanScript).usable;
 
     if (!enterSection(s, QStringLiteral("PrintEXT")))
@@ -123,8 +123,7 @@ void SearchPrintExt(AnalysisSession& s)
                 s.FlaggedFiles.add(s.CurrentFile);
                 // An empty name would list every key of the hive.
                 if (snippetReady && !name.isEmpty())
-                    s.MonitorScriptLines.add(QStringLiteral(" RegSearch('HKLM', '', '") + name
-                                             + QStringLiteral("');"));
+                    s.MonitorScriptLines.add(QStringLiteral(" RegSearch('HKLM', '', '") + name + QStringLiteral("');"));
                 else
                     unhandled.append(s.CurrentFile);
             }
@@ -136,7 +135,7 @@ void SearchPrintExt(AnalysisSession& s)
     if (!unhandled.isEmpty())
         throw PassError(QStringLiteral("print monitor %1 is not searched for in the registry: %2")
                             .arg(unhandled.join(QStringLiteral(", ")),
-                                 snippetReady ? QStringLiteral("the monitor has no name")
-                                              : QStringLiteral("Script\\CleanMonitorProvider.txt is "
-                                                               "missing or incomplete")));
+                                snippetReady ? QStringLiteral("the monitor has no name")
+                                             : QStringLiteral("Script\\CleanMonitorProvider.txt is "
+                                                              "missing or incomplete")));
 }

@@ -9,12 +9,12 @@
 //
 // The wizard's problem codes map onto QOR's numbered standard repairs and a
 // few fixed registry corrections.
-#include "qorparse/passes/Passes.h"
+#include "qorparse/match/PassError.h"
 #include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/passes/ListMatchers.h"
+#include "qorparse/passes/Passes.h"
 #include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/session/AnalysisSession.h"
-#include "qorparse/match/PassError.h"
 
 #include <optional>
 #include <vector>
@@ -36,8 +36,8 @@ void addRepairOnce(AnalysisSession& s, const QString& repair)
         s.Provenance.again(s.RepairCommands, repair);
 }
 
-const QString kZones3 = QStringLiteral(
-    "'HKCU', 'Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Zones\\3\\', ");
+const QString kZones3
+    = QStringLiteral("'HKCU', 'Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Zones\\3\\', ");
 
 struct WizardRule {
     QStringList codes;
@@ -53,25 +53,26 @@ QStringList codes(const char* list)
 const std::vector<WizardRule>& wizardRules()
 {
     static const std::vector<WizardRule> rules = {
-        {codes("1 2 3 4 5 6 7"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(01)")},
-        {codes("15"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(02)")},
-        {codes("38"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(03)")},
-        {codes("30 33 34 35 36"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(05)")},
-        {codes("23"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(06)")},
-        {codes("12 21 54 86"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(08)")},
-        {codes("32 0"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(09)")},
-        {codes("87"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(10)")},
-        {codes("9"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(11)")},
-        {codes("14"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(16)")},
-        {codes("8"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(17)")},
-        {codes("67"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(20)")},
-        {codes("10"), WizardRule::DeleteParam,
-         QStringLiteral("'HKEY_LOCAL_MACHINE', 'Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon', 'Taskman'")},
-        {codes("16"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'1201', 3")},
-        {codes("17"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'1001', 1")},
-        {codes("18"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'1004', 3")},
-        {codes("19"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'2201', 3")},
-        {codes("20"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'1804', 1")},
+        { codes("1 2 3 4 5 6 7"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(01)") },
+        { codes("15"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(02)") },
+        { codes("38"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(03)") },
+        { codes("30 33 34 35 36"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(05)") },
+        { codes("23"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(06)") },
+        { codes("12 21 54 86"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(08)") },
+        { codes("32 0"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(09)") },
+        { codes("87"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(10)") },
+        { codes("9"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(11)") },
+        { codes("14"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(16)") },
+        { codes("8"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(17)") },
+        { codes("67"), WizardRule::Repair, QStringLiteral(" ExecuteRepair(20)") },
+        { codes("10"), WizardRule::DeleteParam,
+            QStringLiteral(
+                "'HKEY_LOCAL_MACHINE', 'Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon', 'Taskman'") },
+        { codes("16"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'1201', 3") },
+        { codes("17"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'1001', 1") },
+        { codes("18"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'1004', 3") },
+        { codes("19"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'2201', 3") },
+        { codes("20"), WizardRule::WriteIntParam, kZones3 + QStringLiteral("'1804', 1") },
     };
     return rules;
 }
@@ -114,17 +115,18 @@ void SearchSuspFiles(AnalysisSession& s)
                 && !s.FlaggedFiles.contains(s.CurrentFile)) {
                 if (s.Bases->HashBase.contains(s.CurrentMd5)) {
                     s.FlaggedFiles.add(s.CurrentFile);
-                    s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ")
-                                      + s.CurrentMd5);
-                } else if (s.RemoteMd5List.contains(s.CurrentMd5)) {
+                    s.AnalysisLog.add(
+                        QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+                }
+                else if (s.RemoteMd5List.contains(s.CurrentMd5)) {
                     s.FlaggedFiles.add(s.CurrentFile);
-                    s.AnalysisLog.add(QStringLiteral("[Common MD5] ") + s.CurrentFile + QStringLiteral(" = ")
-                                      + s.CurrentMd5);
+                    s.AnalysisLog.add(
+                        QStringLiteral("[Common MD5] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
                 }
             }
 
-            if (notIgnored && !s.SuspiciousObjects.contains(s.CurrentFile)
-                && !s.FlaggedFiles.contains(s.CurrentFile) && !s.NoCopyrightFiles.contains(s.CurrentFile))
+            if (notIgnored && !s.SuspiciousObjects.contains(s.CurrentFile) && !s.FlaggedFiles.contains(s.CurrentFile)
+                && !s.NoCopyrightFiles.contains(s.CurrentFile))
                 s.SuspiciousObjects.add(s.CurrentFile);
         }
         s.progressStep();

@@ -11,8 +11,8 @@
 
 #include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/passes/ListMatchers.h"
-#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/passes/PassSupport.h"
+#include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/session/AnalysisSession.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "common/StringList.h"
 #include "qorparse/bases/KnowledgeBase.h"
-#include "qorparse/session/PanesModel.h"
 #include "qorparse/session/LoadedReport.h"
+#include "qorparse/session/PanesModel.h"
 #include "qorparse/session/ReasonRecorder.h"
 #include "qorparse/session/RunState.h"
 

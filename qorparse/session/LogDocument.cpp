@@ -24,7 +24,7 @@ int publicCode(int nativeCode)
     }
 }
 
-void silentError(void*, const char*, ...) {}
+void silentError(void*, const char*, ...) { }
 
 // The first error names the damage; later ones are its consequences.
 struct FirstError {
@@ -58,11 +58,15 @@ QString XmlNode::name() const
     if (!m_node)
         return QString();
     switch (m_node->type) {
-    case XML_COMMENT_NODE: return QStringLiteral("#comment");
-    case XML_TEXT_NODE: return QStringLiteral("#text");
-    case XML_CDATA_SECTION_NODE: return QStringLiteral("#cdata-section");
+    case XML_COMMENT_NODE:
+        return QStringLiteral("#comment");
+    case XML_TEXT_NODE:
+        return QStringLiteral("#text");
+    case XML_CDATA_SECTION_NODE:
+        return QStringLiteral("#cdata-section");
     case XML_PI_NODE:
-    default: break;
+    default:
+        break;
     }
     return QString::fromUtf8(reinterpret_cast<const char*>(m_node->name));
 }
@@ -150,7 +154,7 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return ParseError{-1, -1, f.errorString()};
+        return ParseError { -1, -1, f.errorString() };
     const QByteArray bytes = f.readAll();
 
     xmlSetGenericErrorFunc(nullptr, silentError);
@@ -159,24 +163,24 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         xmlSetStructuredErrorFunc(nullptr, nullptr);
-        return ParseError{-1, -1, QStringLiteral("out of memory")};
+        return ParseError { -1, -1, QStringLiteral("out of memory") };
     }
     ctxt->sax->entityDecl = refuseEntityDeclaration;
     t_entityDeclared = false;
     // No network, no DTD loading, no entity substitution.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.constData(), int(bytes.size()),
-                                      QFile::encodeName(path).constData(), nullptr, options);
+    xmlDocPtr doc = xmlCtxtReadMemory(
+        ctxt, bytes.constData(), int(bytes.size()), QFile::encodeName(path).constData(), nullptr, options);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (t_entityDeclared) {
         if (doc)
             xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
-        return ParseError{-1, -1, QStringLiteral("отчёт объявляет сущности XML, отчёты QOR их не содержат")};
+        return ParseError { -1, -1, QStringLiteral("отчёт объявляет сущности XML, отчёты QOR их не содержат") };
     }
     if (!doc || !ctxt->wellFormed || first.code != 0) {
         const int native = first.code ? first.code : XML_ERR_DOCUMENT_EMPTY;
-        ParseError err{publicCode(native), native, first.message};
+        ParseError err { publicCode(native), native, first.message };
         if (doc)
             xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
@@ -213,7 +217,7 @@ XmlNode LogDocument::documentChild(int index) const
         // The declaration: a processing instruction node of its own, with no
         // children and no attributes.
         static xmlNode declaration = [] {
-            xmlNode n{};
+            xmlNode n {};
             n.type = XML_PI_NODE;
             n.name = reinterpret_cast<const xmlChar*>("xml");
             return n;

@@ -18,7 +18,11 @@ class LogDocument;
 class XmlNode {
 public:
     XmlNode() = default;
-    XmlNode(const LogDocument* doc, _xmlNode* node) : m_doc(doc), m_node(node) {}
+    XmlNode(const LogDocument* doc, _xmlNode* node)
+        : m_doc(doc)
+        , m_node(node)
+    {
+    }
 
     bool isNull() const { return m_node == nullptr; }
     explicit operator bool() const { return m_node != nullptr; }
@@ -52,8 +56,8 @@ private:
 class LogDocument {
 public:
     struct ParseError {
-        int code = 0;        // the code shown after "ID Error: "
-        int nativeCode = 0;  // libxml2's own code
+        int code = 0; // the code shown after "ID Error: "
+        int nativeCode = 0; // libxml2's own code
         QString message;
     };
 

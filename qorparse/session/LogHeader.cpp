@@ -5,40 +5,43 @@
 namespace {
 
 struct WinVersionRule {
-    const char* any[2];   // either substring suffices (second may be null)
-    const char* also;     // and this one too, when not null
+    const char* any[2]; // either substring suffices (second may be null)
+    const char* also; // and this one too, when not null
     const char* name;
     bool server;
 };
 
 // Tried in order on the composed text; the first that holds names the system.
 const WinVersionRule kWinVersionRules[] = {
-    {{"7601", nullptr}, "6.", "Windows 7", false},
-    {{"5219", "5342"}, nullptr, "Windows Vista", false},
-    {{"5112", nullptr}, nullptr, "Windows Vista Beta 1", false},
-    {{"5384", nullptr}, nullptr, "Windows Vista Beta 2", false},
-    {{"6000", nullptr}, nullptr, "Windows Vista RTM", false},
-    {{"5744", nullptr}, nullptr, "Windows Vista RC2", false},
-    {{"7600", nullptr}, nullptr, "Windows 7", false},
-    {{"2600", nullptr}, "5.", "Windows XP", false},
-    {{"1218", nullptr}, "5.", "Windows XP X64", false},
-    {{"7000", nullptr}, nullptr, "Windows 7 Beta", false},
-    {{"6801", "6956"}, nullptr, "Windows 7 pre-Beta", false},
-    {{"6519", nullptr}, nullptr, "Windows 7 этап 1", false},
-    {{"7850", nullptr}, nullptr, "Windows 8", false},
-    {{"7927", nullptr}, "6.", "Windows 8", false},
-    {{"1008", nullptr}, "6.", "Windows 8", false},
-    {{"3765", nullptr}, nullptr, "Windows Server 2003", true},
-    {{"3790", nullptr}, "5.", "Windows 2003", true},
-    {{"2423", nullptr}, "6.", "Windows Home Server", true},
-    {{"2195", nullptr}, "5.", "Server 2000", true},
-    {{"8400", nullptr}, nullptr, "Windows Server 2012 RC", true},
-    {{"6001", nullptr}, "6.", "Windows Server 2008", true},
-    {{"6002", nullptr}, "6.", "Windows Server 2008 R2", true},
-    {{"9200", nullptr}, "6.", "Windows Server 2012", true},
+    { { "7601", nullptr }, "6.", "Windows 7", false },
+    { { "5219", "5342" }, nullptr, "Windows Vista", false },
+    { { "5112", nullptr }, nullptr, "Windows Vista Beta 1", false },
+    { { "5384", nullptr }, nullptr, "Windows Vista Beta 2", false },
+    { { "6000", nullptr }, nullptr, "Windows Vista RTM", false },
+    { { "5744", nullptr }, nullptr, "Windows Vista RC2", false },
+    { { "7600", nullptr }, nullptr, "Windows 7", false },
+    { { "2600", nullptr }, "5.", "Windows XP", false },
+    { { "1218", nullptr }, "5.", "Windows XP X64", false },
+    { { "7000", nullptr }, nullptr, "Windows 7 Beta", false },
+    { { "6801", "6956" }, nullptr, "Windows 7 pre-Beta", false },
+    { { "6519", nullptr }, nullptr, "Windows 7 этап 1", false },
+    { { "7850", nullptr }, nullptr, "Windows 8", false },
+    { { "7927", nullptr }, "6.", "Windows 8", false },
+    { { "1008", nullptr }, "6.", "Windows 8", false },
+    { { "3765", nullptr }, nullptr, "Windows Server 2003", true },
+    { { "3790", nullptr }, "5.", "Windows 2003", true },
+    { { "2423", nullptr }, "6.", "Windows Home Server", true },
+    { { "2195", nullptr }, "5.", "Server 2000", true },
+    { { "8400", nullptr }, nullptr, "Windows Server 2012 RC", true },
+    { { "6001", nullptr }, "6.", "Windows Server 2008", true },
+    { { "6002", nullptr }, "6.", "Windows Server 2008 R2", true },
+    { { "9200", nullptr }, "6.", "Windows Server 2012", true },
 };
 
-QString attrText(const XmlNode& n, const char* name) { return n.text(name); }
+QString attrText(const XmlNode& n, const char* name)
+{
+    return n.text(name);
+}
 
 } // namespace
 
@@ -47,8 +50,8 @@ QString WinVersionText(AnalysisSession& s, const QString& composed)
     s.IsServerOs = false;
     const QString sp = s.RootNode.text("OS_CSDV");
     for (const WinVersionRule& r : kWinVersionRules) {
-        const bool first = composed.contains(QLatin1String(r.any[0]))
-            || (r.any[1] && composed.contains(QLatin1String(r.any[1])));
+        const bool first
+            = composed.contains(QLatin1String(r.any[0])) || (r.any[1] && composed.contains(QLatin1String(r.any[1])));
         if (!first || (r.also && !composed.contains(QLatin1String(r.also))))
             continue;
         if (r.server)
@@ -69,7 +72,8 @@ void ValueLogs(AnalysisSession& s)
     if (const auto product = root.attribute("OS_ProductName")) {
         s.WindowsText = *product;
         s.IsServerOs = product->toLower().contains(QLatin1String("server"));
-    } else {
+    }
+    else {
         const QString composed = QStringLiteral("Windows: ") + attrText(root, "OS_MjVer") + QLatin1Char('.')
             + attrText(root, "OS_MiVer") + QLatin1Char('.') + attrText(root, "OS_Build") + QLatin1Char(' ')
             + attrText(root, "OS_CSDV");

@@ -29,18 +29,18 @@ class UserInterface {
 public:
     virtual ~UserInterface() = default;
     virtual void messageBox(const QString& caption, const QString& text, MessageIcon icon) = 0;
-    virtual void progressChanged(int position, int maximum) {}
+    virtual void progressChanged(int position, int maximum) { }
 };
 
 struct PanesModel {
     static constexpr int kPanelCount = 9;
 
-    QStringList script;           // RichEdit1
+    QStringList script; // RichEdit1
     // Why each script line is there, line by line as the composer wrote
     // them; lines written before the composer have none.
     QList<ReasonList> scriptReasons;
-    QStringList log;              // RichEdit2
-    QList<FindingLine> findings;  // RichEdit3
+    QStringList log; // RichEdit2
+    QList<FindingLine> findings; // RichEdit3
     std::array<QString, kPanelCount> status;
     bool htmIndicator = false;
     bool xmlIndicator = false;

@@ -17,13 +17,16 @@ struct VersionCase {
 TEST(LogHeader, NamesWindowsFromTheVersionNumbers)
 {
     const VersionCase cases[] = {
-        {"OS_MjVer=\"6\" OS_MiVer=\"1\" OS_Build=\"7601\" OS_CSDV=\"Service Pack 1\"", "Windows 7 Service Pack 1", false},
-        {"OS_MjVer=\"6\" OS_MiVer=\"0\" OS_Build=\"6001\" OS_CSDV=\"Service Pack 1\"", "Windows Server 2008 Service Pack 1", true},
-        {"OS_MjVer=\"6\" OS_MiVer=\"2\" OS_Build=\"9200\"", "Windows Server 2012 ", true},
-        {"OS_MjVer=\"5\" OS_MiVer=\"1\" OS_Build=\"2600\" OS_CSDV=\"Service Pack 3\"", "Windows XP Service Pack 3", false},
-        {"OS_MjVer=\"5\" OS_MiVer=\"2\" OS_Build=\"3790\"", "Windows 2003 ", true},
-        {"OS_MjVer=\"10\" OS_MiVer=\"0\" OS_Build=\"19045\" OS_CSDV=\"\"", "Windows Пиратка :)", false},
-        {"", "Windows Пиратка :)", false},
+        { "OS_MjVer=\"6\" OS_MiVer=\"1\" OS_Build=\"7601\" OS_CSDV=\"Service Pack 1\"", "Windows 7 Service Pack 1",
+            false },
+        { "OS_MjVer=\"6\" OS_MiVer=\"0\" OS_Build=\"6001\" OS_CSDV=\"Service Pack 1\"",
+            "Windows Server 2008 Service Pack 1", true },
+        { "OS_MjVer=\"6\" OS_MiVer=\"2\" OS_Build=\"9200\"", "Windows Server 2012 ", true },
+        { "OS_MjVer=\"5\" OS_MiVer=\"1\" OS_Build=\"2600\" OS_CSDV=\"Service Pack 3\"", "Windows XP Service Pack 3",
+            false },
+        { "OS_MjVer=\"5\" OS_MiVer=\"2\" OS_Build=\"3790\"", "Windows 2003 ", true },
+        { "OS_MjVer=\"10\" OS_MiVer=\"0\" OS_Build=\"19045\" OS_CSDV=\"\"", "Windows Пиратка :)", false },
+        { "", "Windows Пиратка :)", false },
     };
     TestApp app;
     auto s = app.session();

@@ -35,16 +35,18 @@ TEST(HostsPass, RepairsOnceWhenAProtectedDomainIsRedirected)
     };
     const QString local = QStringLiteral("127.0.0.1       localhost");
     const std::vector<Case> cases = {
-        {"one redirecting line alone is not judged", {QStringLiteral("127.0.0.1 vk.com")}, false, 0, 0},
-        {"two redirecting lines give one repair",
-         {QStringLiteral("127.0.0.1 vk.com"), QStringLiteral("91.1.2.3 www.google.ru")}, false, 1, 1},
-        {"a repair from an earlier pass is not doubled", {local, QStringLiteral("0.0.0.0 drweb.com")}, true, 1, 1},
-        {"letter case must match", {local, QStringLiteral("127.0.0.1 VK.COM"), QStringLiteral("1.2.3.4 Google.com")},
-         false, 0, 1},
-        {"comments and local names only", {QStringLiteral("# local names"), local}, false, 0, 1},
-        {"a name with a dot matches any top-level domain", {local, QStringLiteral("1.2.3.4 yandex.ua")}, false, 1, 1},
-        {"records without a line are skipped", {QString(), QString(), QStringLiteral("1.2.3.4 mail.ru")}, false, 1, 1},
-        {"empty lines are skipped", {QStringLiteral(""), QStringLiteral("")}, false, 0, 1},
+        { "one redirecting line alone is not judged", { QStringLiteral("127.0.0.1 vk.com") }, false, 0, 0 },
+        { "two redirecting lines give one repair",
+            { QStringLiteral("127.0.0.1 vk.com"), QStringLiteral("91.1.2.3 www.google.ru") }, false, 1, 1 },
+        { "a repair from an earlier pass is not doubled", { local, QStringLiteral("0.0.0.0 drweb.com") }, true, 1, 1 },
+        { "letter case must match", { local, QStringLiteral("127.0.0.1 VK.COM"), QStringLiteral("1.2.3.4 Google.com") },
+            false, 0, 1 },
+        { "comments and local names only", { QStringLiteral("# local names"), local }, false, 0, 1 },
+        { "a name with a dot matches any top-level domain", { local, QStringLiteral("1.2.3.4 yandex.ua") }, false, 1,
+            1 },
+        { "records without a line are skipped", { QString(), QString(), QStringLiteral("1.2.3.4 mail.ru") }, false, 1,
+            1 },
+        { "empty lines are skipped", { QStringLiteral(""), QStringLiteral("") }, false, 0, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,21 +87,21 @@ TEST(HostsPass, FixtureWithTwoRedirectsSchedulesOneRepair)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     loadReport(*s, f.readAll());
     SearchHosts(*s);
-    EXPECT_EQ(s->RepairCommands.lines(), QStringList{QStringLiteral(" ExecuteRepair(13)")});
+    EXPECT_EQ(s->RepairCommands.lines(), QStringList { QStringLiteral(" ExecuteRepair(13)") });
 }
 
 TEST(HostsPass, ConsultantFileReplacesTheBuiltInDomains)
 {
     TestApp app;
-    app.writeBase(QStringLiteral("HostsProtected.txt"),
-                  QStringLiteral("# our own list\n\n   example.org  \n"));
+    app.writeBase(QStringLiteral("HostsProtected.txt"), QStringLiteral("# our own list\n\n   example.org  \n"));
     auto s = app.session();
-    loadReport(*s, reportXml(hostsSection({QStringLiteral("127.0.0.1 localhost"), QStringLiteral("1.2.3.4 vk.com")})));
+    loadReport(
+        *s, reportXml(hostsSection({ QStringLiteral("127.0.0.1 localhost"), QStringLiteral("1.2.3.4 vk.com") })));
     SearchHosts(*s);
     EXPECT_TRUE(s->RepairCommands.isEmpty()) << "vk.com is no longer protected";
 
-    loadReport(*s, reportXml(hostsSection({QStringLiteral("127.0.0.1 localhost"),
-                                           QStringLiteral("1.2.3.4 www.example.org")})));
+    loadReport(*s,
+        reportXml(hostsSection({ QStringLiteral("127.0.0.1 localhost"), QStringLiteral("1.2.3.4 www.example.org") })));
     SearchHosts(*s);
     EXPECT_EQ(s->RepairCommands.count(), 1);
 }
@@ -114,7 +116,8 @@ TEST(HostsPass, EveryBuiltInDomainIsProtectedAndTheShippedFileAgrees)
         // A name ending in a dot stands for that name under any top-level domain.
         const QString host = d.endsWith(QLatin1Char('.')) ? d + QStringLiteral("ua") : d;
         auto s = app.session();
-        loadReport(*s, reportXml(hostsSection({QStringLiteral("127.0.0.1 localhost"), QStringLiteral("1.2.3.4 ") + host})));
+        loadReport(
+            *s, reportXml(hostsSection({ QStringLiteral("127.0.0.1 localhost"), QStringLiteral("1.2.3.4 ") + host })));
         SearchHosts(*s);
         EXPECT_EQ(repairCount(*s), 1) << host.toStdString();
     }

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
+#include "qorparse/match/PassError.h"
 #include "qorparse/passes/Passes.h"
 #include "qorparse/session/LogHeader.h"
-#include "qorparse/match/PassError.h"
 #include "qorparse/session/ReportLoader.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@ const QString kFileInfection = QStringLiteral("<<< Заражение файло
 const QString kKido = QStringLiteral("<<< Заражение Kido или TDSS!");
 const QString kRepair09 = QStringLiteral(" ExecuteRepair(09)");
 const QString kRepair14 = QStringLiteral(" ExecuteRepair(14)");
-const QString kHostsKey = QStringLiteral(
-    "'HKEY_LOCAL_MACHINE', 'SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters', 'DataBasePath', "
-    "'REG_EXPAND_SZ', ");
+const QString kHostsKey
+    = QStringLiteral("'HKEY_LOCAL_MACHINE', 'SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters', 'DataBasePath', "
+                     "'REG_EXPAND_SZ', ");
 
-std::unique_ptr<AnalysisSession> sessionWithHtm(TestApp& app, const QStringList& lines,
-                                                const QString& header = defaultHeader())
+std::unique_ptr<AnalysisSession> sessionWithHtm(
+    TestApp& app, const QStringList& lines, const QString& header = defaultHeader())
 {
     auto s = app.session();
     loadReport(*s, reportXml(QString(), header));
@@ -30,23 +30,24 @@ std::unique_ptr<AnalysisSession> sessionWithHtm(TestApp& app, const QStringList&
 
 TEST(HtmPass, WarningLinesGoToTheirLists)
 {
-    const QString restoreAndDebugger =
-        QStringLiteral("<font>>>> Опасно - отладчик процесса \"taskmgr.exe\"; Восстановление системы: Отключено</font>");
+    const QString restoreAndDebugger = QStringLiteral(
+        "<font>>>> Опасно - отладчик процесса \"taskmgr.exe\"; Восстановление системы: Отключено</font>");
     const QString systemDebugger = QStringLiteral("Обнаружен отладчик системного процесса \"lsass.exe\"");
     const QString masking1 = QStringLiteral(">>> Подозрение на маскировку ключа реестра службы\\драйвера \"b\"");
     const QString masking2 = QStringLiteral(">>> Suspicion for service/driver reg key masking \"a\"");
     const QString qorModified = QStringLiteral("<b>>>>> Danger - the qor.exe file has been modified</b>");
     TestApp app;
-    auto s = sessionWithHtm(app, {restoreAndDebugger, systemDebugger, masking1, masking2, qorModified,
-                                  QStringLiteral("Searching for masking processes and drivers - complete"),
-                                  QStringLiteral("Internal task manager in use"), QStringLiteral("")});
+    auto s = sessionWithHtm(app,
+        { restoreAndDebugger, systemDebugger, masking1, masking2, qorModified,
+            QStringLiteral("Searching for masking processes and drivers - complete"),
+            QStringLiteral("Internal task manager in use"), QStringLiteral("") });
     PrepareLogHTM(*s);
     EXPECT_EQ(s->Recommendations.lines(),
-              (QStringList{restoreAndDebugger, qorModified + QLatin1Char('\n') + kFileInfection,
-                           QStringLiteral("Включён QORPM")}));
-    EXPECT_EQ(s->DebuggerFindings.lines(), QStringList{restoreAndDebugger});
-    EXPECT_EQ(s->MaskingFindings.lines(), (QStringList{masking1, kKido, masking2}));
-    EXPECT_EQ(s->RepairCommands.lines(), QStringList{kRepair09});
+        (QStringList {
+            restoreAndDebugger, qorModified + QLatin1Char('\n') + kFileInfection, QStringLiteral("Включён QORPM") }));
+    EXPECT_EQ(s->DebuggerFindings.lines(), QStringList { restoreAndDebugger });
+    EXPECT_EQ(s->MaskingFindings.lines(), (QStringList { masking1, kKido, masking2 }));
+    EXPECT_EQ(s->RepairCommands.lines(), QStringList { kRepair09 });
     EXPECT_TRUE(s->ImagePathFindings.isEmpty());
     EXPECT_FALSE(s->PrivateBuild);
     EXPECT_EQ(s->Panes.progressPosition, 8);
@@ -63,21 +64,23 @@ TEST(HtmPass, LspAndMovedHostsDependOnTheSystem)
         QStringList repairs;
         QString hostsFolder;
     };
-    const QString x64 = defaultHeader().replace(QStringLiteral("IsWow64=\"False\""), QStringLiteral("IsWow64=\"True\""));
-    const QString server = defaultHeader().replace(QStringLiteral("Windows XP Professional"),
-                                                   QStringLiteral("Windows Server 2003"));
+    const QString x64
+        = defaultHeader().replace(QStringLiteral("IsWow64=\"False\""), QStringLiteral("IsWow64=\"True\""));
+    const QString server
+        = defaultHeader().replace(QStringLiteral("Windows XP Professional"), QStringLiteral("Windows Server 2003"));
     const std::vector<Case> cases = {
-        {"32-bit workstation", defaultHeader(), {kRepair14}, QStringLiteral("'%SystemRoot%\\System32\\drivers\\etc'")},
-        {"64-bit workstation", x64, {kRepair14}, QStringLiteral("'%SystemRoot%\\SysWOW64\\drivers\\etc'")},
-        {"server", server, {}, QStringLiteral("'%SystemRoot%\\System32\\drivers\\etc'")},
+        { "32-bit workstation", defaultHeader(), { kRepair14 },
+            QStringLiteral("'%SystemRoot%\\System32\\drivers\\etc'") },
+        { "64-bit workstation", x64, { kRepair14 }, QStringLiteral("'%SystemRoot%\\SysWOW64\\drivers\\etc'") },
+        { "server", server, {}, QStringLiteral("'%SystemRoot%\\System32\\drivers\\etc'") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestApp app;
-        auto s = sessionWithHtm(app, {lsp, moved, lsp}, c.header);
+        auto s = sessionWithHtm(app, { lsp, moved, lsp }, c.header);
         PrepareLogHTM(*s);
         EXPECT_EQ(s->RepairCommands.lines(), c.repairs);
-        EXPECT_EQ(s->RegParamWrites.lines(), QStringList{kHostsKey + c.hostsFolder});
+        EXPECT_EQ(s->RegParamWrites.lines(), QStringList { kHostsKey + c.hostsFolder });
     }
 }
 
@@ -88,12 +91,12 @@ TEST(HtmPass, BootModeAdviceAndQorTypePanel)
         QStringList advice;
     };
     const std::vector<Case> cases = {
-        {"0", {}},
-        {nullptr, {}},
-        {"1", {QStringLiteral("Система загружена в режиме защиты от сбоев (SafeMode)")}},
-        {"2", {QStringLiteral("Система загружена в режиме защиты от сбоев с поддержкой сети (SafeMode)")}},
-        {"", {QStringLiteral("Режим неопознан...")}},
-        {"3", {QStringLiteral("Режим неопознан...")}},
+        { "0", {} },
+        { nullptr, {} },
+        { "1", { QStringLiteral("Система загружена в режиме защиты от сбоев (SafeMode)") } },
+        { "2", { QStringLiteral("Система загружена в режиме защиты от сбоев с поддержкой сети (SafeMode)") } },
+        { "", { QStringLiteral("Режим неопознан...") } },
+        { "3", { QStringLiteral("Режим неопознан...") } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bootModeAttribute ? c.bootModeAttribute : "absent");
@@ -122,7 +125,8 @@ TEST(HtmPass, RussianPageFromDisk)
     PrepareLogHTM(*s);
     const QStringList& rec = s->Recommendations.lines();
     ASSERT_EQ(rec.size(), 4);
-    EXPECT_EQ(rec[0], QStringLiteral("<font color=red>>>>> Опасно - файл qor.exe изменен</font><br>\n") + kFileInfection);
+    EXPECT_EQ(
+        rec[0], QStringLiteral("<font color=red>>>>> Опасно - файл qor.exe изменен</font><br>\n") + kFileInfection);
     EXPECT_TRUE(rec[1].startsWith(QStringLiteral("<font color=blue>Обратите внимание - нестандартный")));
     EXPECT_EQ(rec[2], QStringLiteral("Восстановление системы: Отключено<br>"));
     EXPECT_EQ(rec[3], QStringLiteral("Включён QORPM"));
@@ -130,7 +134,7 @@ TEST(HtmPass, RussianPageFromDisk)
     EXPECT_EQ(s->ImagePathFindings.count(), 1);
     EXPECT_EQ(s->DebuggerFindings.count(), 1);
     EXPECT_EQ(s->RegParamWrites.count(), 1);
-    EXPECT_EQ(s->RepairCommands.lines(), (QStringList{kRepair09, kRepair14}));
+    EXPECT_EQ(s->RepairCommands.lines(), (QStringList { kRepair09, kRepair14 }));
     EXPECT_EQ(s->Panes.status[3], QStringLiteral("Стандартная QOR 4.43"));
 }
 
@@ -148,7 +152,7 @@ TEST(HtmPass, EnglishPageMeetsOnlyTheTestsWithEnglishTexts)
     EXPECT_EQ(s->ImagePathFindings.count(), 1);
     EXPECT_EQ(s->DebuggerFindings.count(), 1);
     EXPECT_TRUE(s->RegParamWrites.isEmpty()) << "the moved-hosts warning is known in Russian only";
-    EXPECT_EQ(s->RepairCommands.lines(), QStringList{kRepair09}) << "LSP errors are known in Russian only";
+    EXPECT_EQ(s->RepairCommands.lines(), QStringList { kRepair09 }) << "LSP errors are known in Russian only";
 }
 
 namespace {
@@ -168,11 +172,10 @@ QString dnsRecord(const QString& name, const QString& pingInfo, const QString& i
     return r + QStringLiteral("/>");
 }
 
-const QString kLegalDns = QStringLiteral(
-    "^127\\.0\\.0\\.1$\n"
-    "^(?!(0|10|127)\\.)(?!192\\.168\\.)([0-9]{1,3}\\.){3}[0-9]{1,3}$\n"
-    "^(?!(0|10|127)\\.)(?!192\\.168\\.)([0-9]{1,3}\\.){3}[0-9]{1,3}$\n"
-    "^(?!(0|10|127)\\.)(?!192\\.168\\.)([0-9]{1,3}\\.){3}[0-9]{1,3}$\n");
+const QString kLegalDns = QStringLiteral("^127\\.0\\.0\\.1$\n"
+                                         "^(?!(0|10|127)\\.)(?!192\\.168\\.)([0-9]{1,3}\\.){3}[0-9]{1,3}$\n"
+                                         "^(?!(0|10|127)\\.)(?!192\\.168\\.)([0-9]{1,3}\\.){3}[0-9]{1,3}$\n"
+                                         "^(?!(0|10|127)\\.)(?!192\\.168\\.)([0-9]{1,3}\\.){3}[0-9]{1,3}$\n");
 
 } // namespace
 
@@ -181,16 +184,17 @@ TEST(NetDiagPass, AnswersThatDoNotFitTheirLineAreListed)
     TestApp app;
     app.writeBase(QStringLiteral("LegalDNS.txt"), kLegalDns);
     auto s = app.session();
-    loadReport(*s, reportXml(netDiag({
-                       dnsRecord(QStringLiteral("localhost"), QStringLiteral("OK, 0ms, 127.0.0.1")),
-                       dnsRecord(QStringLiteral(""), QString(), QString()), // skipped, but takes line 1
-                       dnsRecord(QStringLiteral("www.example.com"), QStringLiteral("OK, 12ms, 127.0.0.1")),
-                       dnsRecord(QStringLiteral("update.example.net"), QStringLiteral("OK 31ms,, 10.0.0.5 x")),
-                   })));
+    loadReport(*s,
+        reportXml(netDiag({
+            dnsRecord(QStringLiteral("localhost"), QStringLiteral("OK, 0ms, 127.0.0.1")),
+            dnsRecord(QStringLiteral(""), QString(), QString()), // skipped, but takes line 1
+            dnsRecord(QStringLiteral("www.example.com"), QStringLiteral("OK, 12ms, 127.0.0.1")),
+            dnsRecord(QStringLiteral("update.example.net"), QStringLiteral("OK 31ms,, 10.0.0.5 x")),
+        })));
     SearchNetDiag(*s);
     EXPECT_EQ(s->DnsInfo.lines(),
-              (QStringList{QStringLiteral("Проверьте IP/DNS[www.example.com] >> 127.0.0.1"),
-                           QStringLiteral("Проверьте IP/DNS[update.example.net] >> OK 31ms,, 10.0.0.5 x")}));
+        (QStringList { QStringLiteral("Проверьте IP/DNS[www.example.com] >> 127.0.0.1"),
+            QStringLiteral("Проверьте IP/DNS[update.example.net] >> OK 31ms,, 10.0.0.5 x") }));
     EXPECT_EQ(s->PingInfoLines.count(), 4);
 }
 
@@ -200,13 +204,14 @@ TEST(NetDiagPass, ShortBaseOrUnreadableRecordEndsThePassKeepingEarlierLines)
     app.writeBase(QStringLiteral("LegalDNS.txt"), QStringLiteral("^127\\.0\\.0\\.1$\n^8\\.8\\.8\\.8$\n"));
     auto s = app.session();
     const QString bad = dnsRecord(QStringLiteral("b.example"), QStringLiteral("OK, 1ms, 9.9.9.9"));
-    loadReport(*s, reportXml(netDiag({dnsRecord(QStringLiteral("a.example"), QStringLiteral("OK, 1ms, 10.0.0.1")),
-                                      bad, bad})));
+    loadReport(*s,
+        reportXml(netDiag({ dnsRecord(QStringLiteral("a.example"), QStringLiteral("OK, 1ms, 10.0.0.1")), bad, bad })));
     EXPECT_THROW(SearchNetDiag(*s), PassError);
     EXPECT_EQ(s->DnsInfo.count(), 2);
 
-    loadReport(*s, reportXml(netDiag({dnsRecord(QStringLiteral("a.example"), QStringLiteral("OK, 1ms, 10.0.0.1")),
-                                      dnsRecord(QStringLiteral("b.example"), QString())})));
+    loadReport(*s,
+        reportXml(netDiag({ dnsRecord(QStringLiteral("a.example"), QStringLiteral("OK, 1ms, 10.0.0.1")),
+            dnsRecord(QStringLiteral("b.example"), QString()) })));
     s->DnsInfo.clear();
     EXPECT_THROW(SearchNetDiag(*s), PassError);
     EXPECT_EQ(s->DnsInfo.count(), 1);
@@ -217,12 +222,14 @@ TEST(NetDiagPass, AnInvalidPatternIsReportedWithItsBaseLine)
     TestApp app;
     app.writeBase(QStringLiteral("LegalDNS.txt"), QStringLiteral("^127\\.0\\.0\\.1$\n([0-9]+\n"));
     auto s = app.session();
-    loadReport(*s, reportXml(netDiag({dnsRecord(QStringLiteral("localhost"), QStringLiteral("OK, 0ms, 127.0.0.1")),
-                                      dnsRecord(QStringLiteral("b.example"), QStringLiteral("OK, 1ms, 9.9.9.9"))})));
+    loadReport(*s,
+        reportXml(netDiag({ dnsRecord(QStringLiteral("localhost"), QStringLiteral("OK, 0ms, 127.0.0.1")),
+            dnsRecord(QStringLiteral("b.example"), QStringLiteral("OK, 1ms, 9.9.9.9")) })));
     try {
         SearchNetDiag(*s);
         ADD_FAILURE() << "no error for an invalid pattern";
-    } catch (const PassError& e) {
+    }
+    catch (const PassError& e) {
         EXPECT_TRUE(e.reason().startsWith(QStringLiteral("LegalDNS.txt line 2: "))) << e.reason().toStdString();
     }
 }
@@ -232,7 +239,8 @@ TEST(NetDiagPass, NothingToReadOrNothingToJudgeBySaysNothing)
     TestApp app;
     app.writeBase(QStringLiteral("LegalDNS.txt"), kLegalDns);
     auto s = app.session();
-    for (const QString& sections : {QString(), QStringLiteral("<NET_DIAG/>"), QStringLiteral("<NET_DIAG><DNS/></NET_DIAG>")}) {
+    for (const QString& sections :
+        { QString(), QStringLiteral("<NET_DIAG/>"), QStringLiteral("<NET_DIAG><DNS/></NET_DIAG>") }) {
         loadReport(*s, reportXml(sections));
         EXPECT_NO_THROW(SearchNetDiag(*s));
         EXPECT_TRUE(s->DnsInfo.isEmpty());
@@ -240,7 +248,7 @@ TEST(NetDiagPass, NothingToReadOrNothingToJudgeBySaysNothing)
 
     TestApp noBase;
     auto t = noBase.session();
-    loadReport(*t, reportXml(netDiag({dnsRecord(QStringLiteral("a"), QStringLiteral("OK, 1ms, 10.0.0.1"))})));
+    loadReport(*t, reportXml(netDiag({ dnsRecord(QStringLiteral("a"), QStringLiteral("OK, 1ms, 10.0.0.1")) })));
     EXPECT_NO_THROW(SearchNetDiag(*t));
     EXPECT_TRUE(t->DnsInfo.isEmpty());
 }
@@ -260,17 +268,18 @@ TEST(SampleReport, LastPassesFindWhatTheInfectedSampleHolds)
     SearchNetDiag(s);
 
     EXPECT_EQ(s.RepairCommands.lines(),
-              (QStringList{QStringLiteral(" ExecuteRepair(13)"), QStringLiteral(" ExecuteRepair(01)"),
-                           QStringLiteral(" ExecuteRepair(02)"), kRepair09, kRepair14}));
+        (QStringList { QStringLiteral(" ExecuteRepair(13)"), QStringLiteral(" ExecuteRepair(01)"),
+            QStringLiteral(" ExecuteRepair(02)"), kRepair09, kRepair14 }));
     EXPECT_EQ(s.RegIntParamWrites.count(), 1);
-    EXPECT_EQ(s.SuspiciousObjects.lines(), QStringList{QStringLiteral("C:\\WINDOWS\\system32\\drivers\\sptd2.sys")});
+    EXPECT_EQ(s.SuspiciousObjects.lines(), QStringList { QStringLiteral("C:\\WINDOWS\\system32\\drivers\\sptd2.sys") });
     EXPECT_EQ(s.FlaggedFiles.count(), 3);
-    EXPECT_EQ(s.DnsInfo.lines(), (QStringList{QStringLiteral("Проверьте IP/DNS[www.google.com] >> 192.168.13.7"),
-                                              QStringLiteral("Проверьте IP/DNS[www.example.com] >> Нет ответа")}));
+    EXPECT_EQ(s.DnsInfo.lines(),
+        (QStringList { QStringLiteral("Проверьте IP/DNS[www.google.com] >> 192.168.13.7"),
+            QStringLiteral("Проверьте IP/DNS[www.example.com] >> Нет ответа") }));
     EXPECT_EQ(s.MaskingFindings.count(), 3);
     EXPECT_EQ(s.DebuggerFindings.count(), 1);
     EXPECT_EQ(s.ImagePathFindings.count(), 1);
     EXPECT_EQ(s.Recommendations.lines(),
-              (QStringList{QStringLiteral("Восстановление системы: Отключено<br>"), QStringLiteral("Включён QORPM")}));
+        (QStringList { QStringLiteral("Восстановление системы: Отключено<br>"), QStringLiteral("Включён QORPM") }));
     EXPECT_EQ(s.Panes.status[3], QStringLiteral("Стандартная QOR 4.41"));
 }

@@ -45,7 +45,8 @@ QString writeZip(const TestApp& app, const QString& name, const QList<ZipMember>
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     for (const ZipMember& m : members) {
         zip_source_t* src = zip_source_buffer(za, m.data.constData(), zip_uint64_t(m.data.size()), 0);
-        const zip_int64_t idx = zip_file_add(za, m.name.constData(), src, m.utf8Flag ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW);
+        const zip_int64_t idx
+            = zip_file_add(za, m.name.constData(), src, m.utf8Flag ? ZIP_FL_ENC_UTF_8 : ZIP_FL_ENC_RAW);
         zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_STORE, 0);
     }
     zip_close(za);
@@ -78,7 +79,7 @@ TEST(ReportLoader, ExtensionsAreMatchedExactly)
     auto s = app.session();
     s->Panes.log.append("old log");
     s->Panes.logButtonEnabled = true;
-    for (const char* name : {"r.XML", "r.html", "r", "r.Zip"})
+    for (const char* name : { "r.XML", "r.html", "r", "r.Zip" })
         ReadFile(*s, writeTemp(app, name, kSmallReport));
     EXPECT_FALSE(s->XmlLoaded);
     EXPECT_FALSE(s->HtmLoaded);
@@ -105,7 +106,7 @@ TEST(ReportLoader, InvalidCharactersAreRepairedIntoFixXml)
     QByteArray damaged = reportXml("<PROCESS><ITEM File=\"c:\\a\x08\x0b.exe\" Descr=\"x\"/></PROCESS>");
     const QString path = writeTemp(app, "damaged.xml", damaged);
     ReadFile(*s, path);
-    ASSERT_EQ(s->LoadErrors, QStringList({"ID Error: -1072896760"}));
+    ASSERT_EQ(s->LoadErrors, QStringList({ "ID Error: -1072896760" }));
     EXPECT_EQ(s->Panes.findings.size(), 1);
     EXPECT_EQ(s->RootNode.findChild("PROCESS").child(0).text("File"), "c:\\a.exe");
     EXPECT_EQ(readAll(path), damaged); // the file as received is untouched
@@ -128,7 +129,7 @@ TEST(ReportLoader, MissingBlankBeforeCheckResultIsRewrittenInPlace)
     QByteArray damaged = reportXml("<PROCESS><ITEM File=\"c:\\a.exe\"CheckResult=\"-1\"/></PROCESS>");
     const QString path = writeTemp(app, "ws.xml", damaged);
     ReadFile(*s, path);
-    EXPECT_EQ(s->LoadErrors, QStringList({"ID Error: -1072896759"}));
+    EXPECT_EQ(s->LoadErrors, QStringList({ "ID Error: -1072896759" }));
     EXPECT_TRUE(readAll(path).contains("File=\"c:\\a.exe\" CheckResult=\"-1\""));
     EXPECT_EQ(s->RootNode.findChild("PROCESS").child(0).text("CheckResult"), "-1");
 }
@@ -137,10 +138,10 @@ TEST(ReportLoader, BothDamagesChainThroughThreeReadings)
 {
     TestApp app;
     auto s = app.session();
-    const QString path = writeTemp(app, "both.xml",
-                                   reportXml("<PROCESS><ITEM File=\"c:\\\x08z.exe\"CheckResult=\"-1\"/></PROCESS>"));
+    const QString path
+        = writeTemp(app, "both.xml", reportXml("<PROCESS><ITEM File=\"c:\\\x08z.exe\"CheckResult=\"-1\"/></PROCESS>"));
     ReadFile(*s, path);
-    EXPECT_EQ(s->LoadErrors, QStringList({"ID Error: -1072896760", "ID Error: -1072896759"}));
+    EXPECT_EQ(s->LoadErrors, QStringList({ "ID Error: -1072896760", "ID Error: -1072896759" }));
     EXPECT_EQ(s->RootNode.findChild("PROCESS").child(0).text("File"), "c:\\z.exe");
 }
 
@@ -152,7 +153,8 @@ TEST(ReportLoader, UnrepairableDamageStopsAtTheDepthLimit)
     // The blank repair cannot help a second missing blank of another kind.
     const QString path = writeTemp(app, "deep.xml", reportXml("<A b=\"1\"CheckResult=\"\"c=\"2\"/>"));
     ReadFile(*s, path);
-    EXPECT_EQ(ui.messages, QStringList({"Внимание. Ошибка!: Авторы парсера отказываются исправлять косяки автора QOR!!!"}));
+    EXPECT_EQ(
+        ui.messages, QStringList({ "Внимание. Ошибка!: Авторы парсера отказываются исправлять косяки автора QOR!!!" }));
     EXPECT_EQ(s->LoadErrors.size(), 5);
     EXPECT_TRUE(s->XmlLoaded);
 }
@@ -178,8 +180,7 @@ TEST(ReportLoader, ZipWithXmlAndHtmLightsBothIndicators)
     TestApp app;
     auto s = app.session();
     const QByteArray cyrName = QByteArray("\x8e\xe2\xe7\xeb\xee\xa3/QOR.htm"); // "Отчёт" in CP866... as a folder
-    const QString zip = writeZip(app, "logs.zip",
-                                 {{"QOR.xml", kSmallReport}, {cyrName, "<html></html>\r\n"}});
+    const QString zip = writeZip(app, "logs.zip", { { "QOR.xml", kSmallReport }, { cyrName, "<html></html>\r\n" } });
     ReadFile(*s, zip);
     EXPECT_TRUE(s->XmlLoaded);
     EXPECT_TRUE(s->HtmLoaded);
@@ -193,8 +194,8 @@ TEST(ReportLoader, ZipMembersThatWouldLeaveTheFolderAreRefused)
     TestApp app;
     auto s = app.session();
     const QString zip = writeZip(app, "evil.zip",
-                                 {{"../escape.xml", kSmallReport}, {"/abs.xml", kSmallReport},
-                                  {"..\\win.xml", kSmallReport}, {"ok/QOR.xml", kSmallReport}});
+        { { "../escape.xml", kSmallReport }, { "/abs.xml", kSmallReport }, { "..\\win.xml", kSmallReport },
+            { "ok/QOR.xml", kSmallReport } });
     ReadFile(*s, zip);
     EXPECT_FALSE(QFile::exists(app.path() + "escape.xml"));
     EXPECT_FALSE(QFile::exists(app.path() + "win.xml"));
@@ -207,7 +208,7 @@ TEST(ReportLoader, DamagedZipMemberIsNotExtracted)
 {
     TestApp app;
     auto s = app.session();
-    const QString zip = writeZip(app, "crc.zip", {{"QOR.xml", kSmallReport}});
+    const QString zip = writeZip(app, "crc.zip", { { "QOR.xml", kSmallReport } });
     // Flip one byte of the stored data: the CRC no longer matches.
     QByteArray bytes = readAll(zip);
     const qsizetype at = bytes.indexOf("PROCESS");
@@ -226,8 +227,14 @@ TEST(ReportLoader, DamagedZipMemberIsNotExtracted)
 TEST(ZipReader, SafeMemberPaths)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a/b.xml", "a/b.xml"}, {"a\\b.xml", "a/b.xml"}, {"../x", ""}, {"a/../../x", ""},
-        {"/etc/passwd", ""}, {"C:\\x.xml", ""}, {"./x", ""}, {"dir/", "dir/"},
+        { "a/b.xml", "a/b.xml" },
+        { "a\\b.xml", "a/b.xml" },
+        { "../x", "" },
+        { "a/../../x", "" },
+        { "/etc/passwd", "" },
+        { "C:\\x.xml", "" },
+        { "./x", "" },
+        { "dir/", "dir/" },
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(safeMemberPath(in), QString(out)) << in;
@@ -253,9 +260,18 @@ QByteArray zipBytes(const QList<ZipMember>& members, zip_int32_t method = ZIP_CM
     return readAll(path);
 }
 
-quint32 le32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-void setLe32(QByteArray& b, qsizetype at, quint32 v) { qToLittleEndian<quint32>(v, b.data() + at); }
-void setLe16(QByteArray& b, qsizetype at, quint16 v) { qToLittleEndian<quint16>(v, b.data() + at); }
+quint32 le32(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+void setLe32(QByteArray& b, qsizetype at, quint32 v)
+{
+    qToLittleEndian<quint32>(v, b.data() + at);
+}
+void setLe16(QByteArray& b, qsizetype at, quint16 v)
+{
+    qToLittleEndian<quint16>(v, b.data() + at);
+}
 
 // Files left in a folder, temporary ones included.
 QStringList filesUnder(const QString& folder)
@@ -275,16 +291,18 @@ TEST(HostileInput, NestedZipsStopAtTheDepthLimit)
     TestApp app;
     RecordingUi ui;
     auto s = app.session(&ui);
-    QByteArray inner = zipBytes({{"QOR.xml", kSmallReport}});
+    QByteArray inner = zipBytes({ { "QOR.xml", kSmallReport } });
     for (int level = 0; level < 8; ++level)
-        inner = zipBytes({{QByteArray("level") + QByteArray::number(level) + ".zip", inner}});
+        inner = zipBytes({ { QByteArray("level") + QByteArray::number(level) + ".zip", inner } });
     ReadFile(*s, writeTemp(app, "nested.zip", inner));
-    EXPECT_EQ(ui.messages, QStringList({"Внимание. Ошибка!: Авторы парсера отказываются исправлять косяки автора QOR!!!"}));
+    EXPECT_EQ(
+        ui.messages, QStringList({ "Внимание. Ошибка!: Авторы парсера отказываются исправлять косяки автора QOR!!!" }));
     EXPECT_FALSE(s->XmlLoaded);
 
     // Within the limit an archive in an archive is still read.
     auto ok = app.session();
-    ReadFile(*ok, writeTemp(app, "twice.zip", zipBytes({{"inner.zip", zipBytes({{"QOR.xml", kSmallReport}})}})));
+    ReadFile(
+        *ok, writeTemp(app, "twice.zip", zipBytes({ { "inner.zip", zipBytes({ { "QOR.xml", kSmallReport } }) } })));
     EXPECT_EQ(ok->RootNode.name(), "QOR");
 }
 
@@ -306,7 +324,8 @@ TEST(HostileInput, AReportThatDeclaresEntitiesIsRefused)
 
     // A declaration that no attribute uses is refused all the same.
     auto quiet = app.session(&ui);
-    ReadFile(*quiet, writeTemp(app, "decl.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE QOR [<!ENTITY e \"x\">]>\n<QOR/>\n"));
+    ReadFile(
+        *quiet, writeTemp(app, "decl.xml", "<?xml version=\"1.0\"?>\n<!DOCTYPE QOR [<!ENTITY e \"x\">]>\n<QOR/>\n"));
     EXPECT_TRUE(quiet->RootNode.isNull());
     // Character references are no entities and still read as their character.
     auto chars = app.session();
@@ -318,26 +337,26 @@ TEST(HostileInput, ZipBudgetLimitsBytesAndMembersAndLeavesNothingOfARefusedMembe
 {
     TestApp app;
     const QString zip = writeTemp(app, "three.zip",
-                                  zipBytes({{"a.xml", QByteArray(100, 'a')}, {"b.xml", QByteArray(300, 'b')},
-                                            {"c.xml", QByteArray(100, 'c')}, {"d.xml", QByteArray(10, 'd')}}));
+        zipBytes({ { "a.xml", QByteArray(100, 'a') }, { "b.xml", QByteArray(300, 'b') },
+            { "c.xml", QByteArray(100, 'c') }, { "d.xml", QByteArray(10, 'd') } }));
     const QString dest = app.path() + "out/";
-    ZipBudget budget{250, 3};
+    ZipBudget budget { 250, 3 };
     QStringList extracted;
     const ZipResult r = extractZip(zip, dest, budget, [&](const QString& p) { extracted << QFileInfo(p).fileName(); });
     // b is larger than what is left; d is past the member count (a refused member counts).
-    EXPECT_EQ(extracted, QStringList({"a.xml", "c.xml"}));
+    EXPECT_EQ(extracted, QStringList({ "a.xml", "c.xml" }));
     ASSERT_EQ(r.refused.size(), 2);
     EXPECT_TRUE(r.refused[0].startsWith("b.xml: "));
     EXPECT_TRUE(r.refused[1].startsWith("d.xml: "));
     EXPECT_EQ(budget.bytesLeft, 50u);
     EXPECT_EQ(budget.membersLeft, 0);
-    EXPECT_EQ(filesUnder(dest), QStringList({"a.xml", "c.xml"}));
+    EXPECT_EQ(filesUnder(dest), QStringList({ "a.xml", "c.xml" }));
 }
 
 TEST(HostileInput, AMemberLargerThanItsHeaderSaysIsStoppedAndRemoved)
 {
     TestApp app;
-    QByteArray bytes = zipBytes({{"QOR.xml", kSmallReport + QByteArray(100000, ' ')}}, ZIP_CM_DEFLATE);
+    QByteArray bytes = zipBytes({ { "QOR.xml", kSmallReport + QByteArray(100000, ' ') } }, ZIP_CM_DEFLATE);
     // Claim 10 bytes uncompressed in the local and the central header.
     ASSERT_EQ(le32(bytes, 0), 0x04034b50u);
     setLe32(bytes, 22, 10);
@@ -346,7 +365,7 @@ TEST(HostileInput, AMemberLargerThanItsHeaderSaysIsStoppedAndRemoved)
     ASSERT_EQ(le32(bytes, central), 0x02014b50u);
     setLe32(bytes, central + 24, 10);
     const QString dest = app.path() + "out/";
-    ZipBudget budget{1 << 20, 10};
+    ZipBudget budget { 1 << 20, 10 };
     const ZipResult r = extractZip(writeTemp(app, "liar.zip", bytes), dest, budget, [](const QString&) {});
     ASSERT_EQ(r.refused.size(), 1);
     EXPECT_EQ(r.refused[0], "QOR.xml: entry larger than its declared size");
@@ -356,13 +375,13 @@ TEST(HostileInput, AMemberLargerThanItsHeaderSaysIsStoppedAndRemoved)
 TEST(HostileInput, EntriesPointingAtOneMembersDataAreRefused)
 {
     TestApp app;
-    QByteArray bytes = zipBytes({{"QOR.xml", kSmallReport}});
+    QByteArray bytes = zipBytes({ { "QOR.xml", kSmallReport } });
     const qsizetype eocd = bytes.lastIndexOf("PK\x05\x06");
     const qsizetype central = qsizetype(le32(bytes, eocd + 16));
     const QByteArray entry = bytes.mid(central, eocd - central);
     // Three more directory entries for the same data, under other names.
     QByteArray directory = entry;
-    for (char c : {'A', 'B', 'C'}) {
+    for (char c : { 'A', 'B', 'C' }) {
         QByteArray copy = entry;
         copy[46] = c;
         directory += copy;
@@ -374,11 +393,11 @@ TEST(HostileInput, EntriesPointingAtOneMembersDataAreRefused)
     const QByteArray crafted = bytes.left(central) + directory + end;
 
     const QString dest = app.path() + "out/";
-    ZipBudget budget{1 << 20, 100};
+    ZipBudget budget { 1 << 20, 100 };
     QStringList extracted;
     const ZipResult r = extractZip(writeTemp(app, "overlap.zip", crafted), dest, budget,
-                                   [&](const QString& p) { extracted << QFileInfo(p).fileName(); });
-    EXPECT_EQ(extracted, QStringList({"QOR.xml"}));
+        [&](const QString& p) { extracted << QFileInfo(p).fileName(); });
+    EXPECT_EQ(extracted, QStringList({ "QOR.xml" }));
     ASSERT_EQ(r.refused.size(), 3);
     for (const QString& line : r.refused)
         EXPECT_TRUE(line.endsWith(": data overlaps another entry")) << line.toStdString();
@@ -394,8 +413,9 @@ TEST(HostileInput, AFixXmlOfTheUsersIsNeverOverwritten)
     ReadFile(*s, path);
     EXPECT_EQ(readAll(app.path() + "in/fix.xml"), "the user's own notes");
     EXPECT_EQ(s->RootNode.findChild("PROCESS").child(0).text("File"), "c:\\a.exe");
-    EXPECT_EQ(s->LoadErrors, QStringList({"ID Error: -1072896760",
-                                          "fix.xml is not ours, the repaired copy is " + app.path() + "in/fix-2.xml"}));
+    EXPECT_EQ(s->LoadErrors,
+        QStringList(
+            { "ID Error: -1072896760", "fix.xml is not ours, the repaired copy is " + app.path() + "in/fix-2.xml" }));
     // The copy we wrote is ours to rewrite on the next load.
     ReadFile(*s, path);
     EXPECT_FALSE(QFile::exists(app.path() + "in/fix-3.xml"));
@@ -405,8 +425,8 @@ TEST(HostileInput, AReportReachedThroughALinkIsRepairedAtItsTarget)
 {
     TestApp app;
     auto s = app.session();
-    const QString target =
-        writeTemp(app, "real.xml", reportXml("<PROCESS><ITEM File=\"c:\\a.exe\"CheckResult=\"-1\"/></PROCESS>"));
+    const QString target
+        = writeTemp(app, "real.xml", reportXml("<PROCESS><ITEM File=\"c:\\a.exe\"CheckResult=\"-1\"/></PROCESS>"));
     const QString link = app.path() + "in/link.xml";
     ASSERT_TRUE(QFile::link(target, link));
     ReadFile(*s, link);

@@ -4,8 +4,8 @@
 #include "TestSupport.h"
 
 #include "oracle/LiteralMatchers.h"
-#include "qorparse/passes/ListMatchers.h"
 #include "qorparse/match/PassError.h"
+#include "qorparse/passes/ListMatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,57 @@
 namespace {
 
 const char* const kComponents[] = {
-    "Windows", "System32", "SysWOW64", "Temp", "Program Files", "Program Files (x86)", "Common Files", "App",
-    "Sub", "Вирус", "Папка", "Мои документы", "Documents and Settings", "All Users", "Application Data",
-    "Bob's", "Drivers", "Microsoft", "x", "ab", "1234", "Ёлка", "regexp#ab",
+    "Windows",
+    "System32",
+    "SysWOW64",
+    "Temp",
+    "Program Files",
+    "Program Files (x86)",
+    "Common Files",
+    "App",
+    "Sub",
+    "Вирус",
+    "Папка",
+    "Мои документы",
+    "Documents and Settings",
+    "All Users",
+    "Application Data",
+    "Bob's",
+    "Drivers",
+    "Microsoft",
+    "x",
+    "ab",
+    "1234",
+    "Ёлка",
+    "regexp#ab",
 };
 const char* const kNames[] = {
-    "svchost", "explorer", "ctfmon", "iexplore", "lsass", "a", "1234", "Вирус", "bad", "evil", "setup",
-    "update", "xsvchost", "bob's", "svchost32", "Ёж",
+    "svchost",
+    "explorer",
+    "ctfmon",
+    "iexplore",
+    "lsass",
+    "a",
+    "1234",
+    "Вирус",
+    "bad",
+    "evil",
+    "setup",
+    "update",
+    "xsvchost",
+    "bob's",
+    "svchost32",
+    "Ёж",
 };
-const char* const kExtensions[] = {".exe", ".dll", ".sys", ".scr", ".pif", ".tmp", ".js", ".lnk", "", ".EXE"};
-const char* const kArguments[] = {"-bad", "/silent", "evil.js", "--start", "Вирус", "-k netsvcs", "http://x.ru/a"};
+const char* const kExtensions[] = { ".exe", ".dll", ".sys", ".scr", ".pif", ".tmp", ".js", ".lnk", "", ".EXE" };
+const char* const kArguments[] = { "-bad", "/silent", "evil.js", "--start", "Вирус", "-k netsvcs", "http://x.ru/a" };
 
 class Generator {
 public:
-    explicit Generator(unsigned seed) : m_random(seed) {}
+    explicit Generator(unsigned seed)
+        : m_random(seed)
+    {
+    }
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
     bool chance(int percent) { return below(100) < percent; }
@@ -99,20 +136,36 @@ public:
         const QString name = escaped(pick(kNames));
         const QString ext = pick(kExtensions).mid(1);
         switch (below(allowInvalid ? 14 : 13)) {
-        case 0: return QStringLiteral("\\\\") + comp + QStringLiteral("\\\\[a-zа-я0-9]+\\.") + ext + QLatin1Char('$');
-        case 1: return comp + QStringLiteral(".*") + name + QStringLiteral("\\.") + ext;
-        case 2: return QStringLiteral("(") + name + QLatin1Char('|') + escaped(pick(kNames)) + QStringLiteral(")\\.(") + ext + QStringLiteral("|dll)$");
-        case 3: return QStringLiteral("^[a-z]:\\\\") + comp + QStringLiteral("\\\\") + name;
-        case 4: return name + QStringLiteral("\\d*\\.") + ext + QLatin1Char('$');
-        case 5: return name + QStringLiteral("\\.") + ext + QLatin1Char('|') + escaped(component()) + QStringLiteral("\\\\") + name;
-        case 6: return QStringLiteral("\\\\[0-9]{3,}\\.") + ext;
-        case 7: return QStringLiteral("x?") + name + QStringLiteral("+s{0,2}\\.") + ext;
-        case 8: return QStringLiteral("\\w+\\s?") + comp + QStringLiteral("\\\\") + name;
-        case 9: return QStringLiteral("(?i)") + comp + QStringLiteral(".") + name;
-        case 10: return escaped(path().toLower().right(8 + below(8)));
-        case 11: return QStringLiteral("\\\\") + comp + QStringLiteral("\\\\.{1,3}") + name;
-        case 12: return QStringLiteral("([a-zа-я])\\1\\.") + ext; // a doubled letter before the extension
-        default: return QStringLiteral("(") + name + QStringLiteral("[a-");
+        case 0:
+            return QStringLiteral("\\\\") + comp + QStringLiteral("\\\\[a-zа-я0-9]+\\.") + ext + QLatin1Char('$');
+        case 1:
+            return comp + QStringLiteral(".*") + name + QStringLiteral("\\.") + ext;
+        case 2:
+            return QStringLiteral("(") + name + QLatin1Char('|') + escaped(pick(kNames)) + QStringLiteral(")\\.(") + ext
+                + QStringLiteral("|dll)$");
+        case 3:
+            return QStringLiteral("^[a-z]:\\\\") + comp + QStringLiteral("\\\\") + name;
+        case 4:
+            return name + QStringLiteral("\\d*\\.") + ext + QLatin1Char('$');
+        case 5:
+            return name + QStringLiteral("\\.") + ext + QLatin1Char('|') + escaped(component()) + QStringLiteral("\\\\")
+                + name;
+        case 6:
+            return QStringLiteral("\\\\[0-9]{3,}\\.") + ext;
+        case 7:
+            return QStringLiteral("x?") + name + QStringLiteral("+s{0,2}\\.") + ext;
+        case 8:
+            return QStringLiteral("\\w+\\s?") + comp + QStringLiteral("\\\\") + name;
+        case 9:
+            return QStringLiteral("(?i)") + comp + QStringLiteral(".") + name;
+        case 10:
+            return escaped(path().toLower().right(8 + below(8)));
+        case 11:
+            return QStringLiteral("\\\\") + comp + QStringLiteral("\\\\.{1,3}") + name;
+        case 12:
+            return QStringLiteral("([a-zа-я])\\1\\.") + ext; // a doubled letter before the extension
+        default:
+            return QStringLiteral("(") + name + QStringLiteral("[a-");
         }
     }
 
@@ -125,7 +178,8 @@ public:
         const int k = below(int(parts.size()));
         const QString comp = parts.at(k);
         const QString pair = k + 1 < parts.size() ? parts.at(k) + QLatin1Char('\\') + parts.at(k + 1) : comp;
-        const QString tail = p.mid(p.lastIndexOf(QLatin1Char('\\'), std::max<qsizetype>(0, p.lastIndexOf(QLatin1Char('\\')) - 1)));
+        const QString tail
+            = p.mid(p.lastIndexOf(QLatin1Char('\\'), std::max<qsizetype>(0, p.lastIndexOf(QLatin1Char('\\')) - 1)));
         // Broad lines are few: one of them early in the base decides most files.
         const int roll = chance(20) ? below(100) : 9 + below(91);
         // A line that is found both as a pattern and as a fragment.
@@ -142,7 +196,8 @@ public:
         if (roll < 34)
             return tail.mid(below(int(tail.size()) / 2), 6 + below(9));
         if (roll < 44)
-            return (chance(50) ? QStringLiteral("d#") : QStringLiteral("D#")) + QLatin1Char('\\') + pair + QLatin1Char('\\');
+            return (chance(50) ? QStringLiteral("d#") : QStringLiteral("D#")) + QLatin1Char('\\') + pair
+                + QLatin1Char('\\');
         if (roll < 49)
             return QStringLiteral("d#") + tail.mid(below(int(tail.size()) / 2), 6 + below(6));
         if (roll < 64)
@@ -151,11 +206,13 @@ public:
             return (chance(70) ? QStringLiteral("regexp#") : QStringLiteral("REGEXP#")) + pattern(allowInvalid);
         if (roll < 94)
             return QStringLiteral("regexp#") + pattern(false)
-                   + (chance(50) ? QStringLiteral("e#.scr") : QStringLiteral("d#\\\\temp\\\\"));
+                + (chance(50) ? QStringLiteral("e#.scr") : QStringLiteral("d#\\\\temp\\\\"));
         if (roll < 97)
             return QString();
-        return QStringLiteral("regexp#") + QStringLiteral("\\\\") + pair.toLower().replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-               .replace(QLatin1Char('.'), QStringLiteral("\\."));
+        return QStringLiteral("regexp#") + QStringLiteral("\\\\")
+            + pair.toLower()
+                  .replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                  .replace(QLatin1Char('.'), QStringLiteral("\\."));
     }
 
     QString extensionless(const QString& p)
@@ -167,10 +224,14 @@ public:
     QString ignoreLine(bool allowInvalid)
     {
         switch (below(5)) {
-        case 0: return QStringLiteral("regexp#") + pattern(allowInvalid);
-        case 1: return QLatin1Char('\\') + component() + QLatin1Char('\\');
-        case 2: return QString();
-        default: return substring(path()) + substring(path());
+        case 0:
+            return QStringLiteral("regexp#") + pattern(allowInvalid);
+        case 1:
+            return QLatin1Char('\\') + component() + QLatin1Char('\\');
+        case 2:
+            return QString();
+        default:
+            return substring(path()) + substring(path());
         }
     }
 
@@ -202,12 +263,18 @@ public:
     QString systemFileLine()
     {
         switch (below(6)) {
-        case 0: return QStringLiteral("system32\\") + fileName();
-        case 1: return QStringLiteral("SysWOW64\\") + fileName();
-        case 2: return QStringLiteral("%ProgramFiles%\\") + component() + QLatin1Char('\\') + fileName();
-        case 3: return QStringLiteral("system32\\drivers\\") + fileName();
-        case 4: return QStringLiteral("drivers\\") + fileName();
-        default: return fileName();
+        case 0:
+            return QStringLiteral("system32\\") + fileName();
+        case 1:
+            return QStringLiteral("SysWOW64\\") + fileName();
+        case 2:
+            return QStringLiteral("%ProgramFiles%\\") + component() + QLatin1Char('\\') + fileName();
+        case 3:
+            return QStringLiteral("system32\\drivers\\") + fileName();
+        case 4:
+            return QStringLiteral("drivers\\") + fileName();
+        default:
+            return fileName();
         }
     }
 
@@ -227,7 +294,7 @@ public:
 
     QString date()
     {
-        const char* dates[] = {"01.02.2010", "01.02.2010 10:00", "01.02.2010 10:00:00", "05.02.2010"};
+        const char* dates[] = { "01.02.2010", "01.02.2010 10:00", "01.02.2010 10:00:00", "05.02.2010" };
         return QString::fromUtf8(dates[below(4)]);
     }
 
@@ -243,12 +310,14 @@ void same(AnalysisSession& fast, AnalysisSession& literal, const QString& what, 
     bool fastResult = false, literalResult = false;
     try {
         fastResult = f(fast);
-    } catch (const PassError& e) {
+    }
+    catch (const PassError& e) {
         fastError = e.reason();
     }
     try {
         literalResult = l(literal);
-    } catch (const PassError& e) {
+    }
+    catch (const PassError& e) {
         literalError = e.reason();
     }
     ASSERT_EQ(fastError, literalError) << what.toStdString();
@@ -284,7 +353,8 @@ TEST(MatchDifferential, IndexedMatchersAgreeWithTheLiteralWalk)
         for (int i = 0; i < 300; ++i)
             malware << (withInvalid && i == 150 ? QStringLiteral("regexp#(") + g.word() : g.malwareLine(false));
         for (int i = 0; i < 40; ++i)
-            ignore << (withInvalid && i == 8 ? QStringLiteral("regexp#") + g.word() + QStringLiteral("[a-") : g.ignoreLine(false));
+            ignore << (withInvalid && i == 8 ? QStringLiteral("regexp#") + g.word() + QStringLiteral("[a-")
+                                             : g.ignoreLine(false));
         for (int i = 0; i < 120; ++i)
             systemFile << g.systemFileLine();
         const QStringList cmdLines = g.cmdLineBase();
@@ -295,10 +365,11 @@ TEST(MatchDifferential, IndexedMatchersAgreeWithTheLiteralWalk)
             if (g.chance(80))
                 records += QStringLiteral(" CreateDate=\"") + g.date() + QLatin1Char('"');
             if (g.chance(80))
-                records += QStringLiteral(" ChangeDate=\"")
-                           + (g.chance(1) ? QStringLiteral("2010-02-01") : g.date()) + QLatin1Char('"');
+                records += QStringLiteral(" ChangeDate=\"") + (g.chance(1) ? QStringLiteral("2010-02-01") : g.date())
+                    + QLatin1Char('"');
             if (g.chance(50))
-                records += QStringLiteral(" LegalCopyright=\"") + (g.chance(50) ? QString() : QStringLiteral("(c)")) + QLatin1Char('"');
+                records += QStringLiteral(" LegalCopyright=\"") + (g.chance(50) ? QString() : QStringLiteral("(c)"))
+                    + QLatin1Char('"');
             records += QStringLiteral("/>");
         }
         const QByteArray report = reportXml(QStringLiteral("<PROCESS>") + records + QStringLiteral("</PROCESS>"));
@@ -306,7 +377,7 @@ TEST(MatchDifferential, IndexedMatchersAgreeWithTheLiteralWalk)
         TestApp app;
         auto fast = app.session();
         auto literal = app.session();
-        for (AnalysisSession* s : {fast.get(), literal.get()}) {
+        for (AnalysisSession* s : { fast.get(), literal.get() }) {
             loadReport(*s, report, QStringLiteral("PROCESS"));
             KnowledgeBase kb = *s->Bases;
             kb.MalwareBase = StringList(malware);
@@ -318,27 +389,31 @@ TEST(MatchDifferential, IndexedMatchersAgreeWithTheLiteralWalk)
             s->Bases = KnowledgeBase::prepare(kb);
         }
 
-        const QString sections[] = {"PROCESS", "DLL", "AUTORUN", "SERVICE"};
-        const QString services[] = {"Evil", "Other", "Svc"};
+        const QString sections[] = { "PROCESS", "DLL", "AUTORUN", "SERVICE" };
+        const QString services[] = { "Evil", "Other", "Svc" };
         for (int i = 0; i < kRecords; ++i) {
             const QString file = g.path();
-            same(*fast, *literal, QStringLiteral("malware ") + file,
-                 [&](AnalysisSession& s) { return bSearchMalware(s, file); },
-                 [&](AnalysisSession& s) { return literal::bSearchMalware(s, file); });
-            same(*fast, *literal, QStringLiteral("ignore ") + file,
-                 [&](AnalysisSession& s) { return bSearchIgnoreFile(s, file); },
-                 [&](AnalysisSession& s) { return literal::bSearchIgnoreFile(s, file); });
+            same(
+                *fast, *literal, QStringLiteral("malware ") + file,
+                [&](AnalysisSession& s) { return bSearchMalware(s, file); },
+                [&](AnalysisSession& s) { return literal::bSearchMalware(s, file); });
+            same(
+                *fast, *literal, QStringLiteral("ignore ") + file,
+                [&](AnalysisSession& s) { return bSearchIgnoreFile(s, file); },
+                [&](AnalysisSession& s) { return literal::bSearchIgnoreFile(s, file); });
             const QString cmd = g.commandLine();
             const QString cmdSection = g.chance(50) ? QStringLiteral("PROCESS") : QStringLiteral("TASKSHEDULER");
-            same(*fast, *literal, QStringLiteral("cmdline ") + cmd,
-                 [&](AnalysisSession& s) { return bSearchOnCmdLine(s, file, cmd, cmdSection); },
-                 [&](AnalysisSession& s) { return literal::bSearchOnCmdLine(s, file, cmd, cmdSection); });
+            same(
+                *fast, *literal, QStringLiteral("cmdline ") + cmd,
+                [&](AnalysisSession& s) { return bSearchOnCmdLine(s, file, cmd, cmdSection); },
+                [&](AnalysisSession& s) { return literal::bSearchOnCmdLine(s, file, cmd, cmdSection); });
             const QString systemPath = g.systemFilePath();
             const QString& section = sections[g.below(4)];
             const QString& service = services[g.below(3)];
-            same(*fast, *literal, QStringLiteral("systemfile ") + section + QLatin1Char(' ') + systemPath,
-                 [&](AnalysisSession& s) { return bSearchSystemFile(s, systemPath, service, section, i); },
-                 [&](AnalysisSession& s) { return literal::bSearchSystemFile(s, systemPath, service, section, i); });
+            same(
+                *fast, *literal, QStringLiteral("systemfile ") + section + QLatin1Char(' ') + systemPath,
+                [&](AnalysisSession& s) { return bSearchSystemFile(s, systemPath, service, section, i); },
+                [&](AnalysisSession& s) { return literal::bSearchSystemFile(s, systemPath, service, section, i); });
             if (g.chance(10)) {
                 fast->FlaggedFiles.add(systemPath);
                 literal->FlaggedFiles.add(systemPath);

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/match/PassError.h"
+#include "qorparse/passes/HashHeuristics.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,15 @@ TEST(MatchHash, GetNameFileMD5ReadsOnlyExaminedRecordsAndNeverInherits)
     TestApp app;
     auto s = app.session();
     loadReport(*s,
-               reportXml(QStringLiteral(
-                   "<PROCESS>"
-                   "<ITEM File=\"%WINDIR%\\A.exe\" CheckResult=\"-1\" MD5=\"ABC\" Is64=\"1\"/>"
-                   "<ITEM File=\"c:\\b.exe\" CheckResult=\"-1\"/>"
-                   "<ITEM File=\"c:\\c.exe\" CheckResult=\"0\" MD5=\"DEF\"/>"
-                   "<ITEM File=\"\" CheckResult=\"-1\" MD5=\"DEF\"/>"
-                   "<ITEM File=\"c:\\d.exe\" CheckResult=\"3\" MD5=\"DEF\"/>"
-                   "<ITEM File=\"c:\\e.exe\"/>"
-                   "</PROCESS>")),
-               QStringLiteral("PROCESS"));
+        reportXml(QStringLiteral("<PROCESS>"
+                                 "<ITEM File=\"%WINDIR%\\A.exe\" CheckResult=\"-1\" MD5=\"ABC\" Is64=\"1\"/>"
+                                 "<ITEM File=\"c:\\b.exe\" CheckResult=\"-1\"/>"
+                                 "<ITEM File=\"c:\\c.exe\" CheckResult=\"0\" MD5=\"DEF\"/>"
+                                 "<ITEM File=\"\" CheckResult=\"-1\" MD5=\"DEF\"/>"
+                                 "<ITEM File=\"c:\\d.exe\" CheckResult=\"3\" MD5=\"DEF\"/>"
+                                 "<ITEM File=\"c:\\e.exe\"/>"
+                                 "</PROCESS>")),
+        QStringLiteral("PROCESS"));
     ASSERT_TRUE(GetNameFileMD5(*s, 0));
     EXPECT_EQ(s->CurrentFile, s->WinDir + QStringLiteral("a.exe"));
     EXPECT_EQ(s->CurrentMd5, QStringLiteral("ABC"));
@@ -54,7 +53,7 @@ TEST(MatchHash, RemoteMd5ListKeepsOneOfEach)
     AddListOfRemoteMD5(s, QStringLiteral("abc"));
     AddListOfRemoteMD5(s, QStringLiteral("ABC"));
     AddListOfRemoteMD5(s, QString());
-    EXPECT_EQ(s.RemoteMd5List.lines(), QStringList{"abc"});
+    EXPECT_EQ(s.RemoteMd5List.lines(), QStringList { "abc" });
 }
 
 TEST(MatchHash, HeuristicFoldersAndNames)
@@ -66,31 +65,31 @@ TEST(MatchHash, HeuristicFoldersAndNames)
         const char* file;
         bool fires;
     } cases[] = {
-        {"c:\\documents and settings\\all users\\xy.exe", true},
-        {"c:\\documents and settings\\all users\\sub\\xy.exe", false},
-        {"c:\\windows\\sub\\x.exe", true},
-        {"C:\\Documents and Settings\\User\\Application Data\\xy.dll", true},
-        {"C:\\Documents and Settings\\User\\Application Data\\Microsoft\\xy.dll", true},
-        {"c:\\documents and settings\\user\\главное меню\\программы\\автозагрузка\\xy.exe", true},
-        {"C:\\Documents and Settings\\User\\xy.exe", true},
-        {"c:\\programdata\\xy.exe", true},
-        {"c:\\programdata\\xy", false},
-        {"c:\\programdata\\xy.lnk", false},
-        {"c:\\windows\\1234.exe", true},
-        {"c:\\windows\\-12.exe", true},
-        {"c:\\windows\\$1F.exe", true},
-        {"c:\\windows\\0x1f.exe", true},
-        {"c:\\windows\\1234.dll", false},
-        {"c:\\windows\\99999999999.exe", false},
-        {"c:\\windows\\12a.exe", false},
-        {"c:\\windows\\a.dll", true},
-        {"c:\\windows\\a.lnk", false},
-        {"c:\\windows\\ab.exe", false},
+        { "c:\\documents and settings\\all users\\xy.exe", true },
+        { "c:\\documents and settings\\all users\\sub\\xy.exe", false },
+        { "c:\\windows\\sub\\x.exe", true },
+        { "C:\\Documents and Settings\\User\\Application Data\\xy.dll", true },
+        { "C:\\Documents and Settings\\User\\Application Data\\Microsoft\\xy.dll", true },
+        { "c:\\documents and settings\\user\\главное меню\\программы\\автозагрузка\\xy.exe", true },
+        { "C:\\Documents and Settings\\User\\xy.exe", true },
+        { "c:\\programdata\\xy.exe", true },
+        { "c:\\programdata\\xy", false },
+        { "c:\\programdata\\xy.lnk", false },
+        { "c:\\windows\\1234.exe", true },
+        { "c:\\windows\\-12.exe", true },
+        { "c:\\windows\\$1F.exe", true },
+        { "c:\\windows\\0x1f.exe", true },
+        { "c:\\windows\\1234.dll", false },
+        { "c:\\windows\\99999999999.exe", false },
+        { "c:\\windows\\12a.exe", false },
+        { "c:\\windows\\a.dll", true },
+        { "c:\\windows\\a.lnk", false },
+        { "c:\\windows\\ab.exe", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(bHeuristic(*s, QString::fromUtf8(c.file)), c.fires) << c.file;
     bHeuristic(*s, QStringLiteral("\\\\c:\\a\\\\b.exe"));
-    EXPECT_EQ(s->PathParts.lines(), QStringList({"c:", "a", "b.exe"}));
+    EXPECT_EQ(s->PathParts.lines(), QStringList({ "c:", "a", "b.exe" }));
 }
 
 TEST(MatchHash, RecentFilesWithinTheDayCount)
@@ -105,7 +104,8 @@ TEST(MatchHash, RecentFilesWithinTheDayCount)
     s->FlaggedFiles.add(QStringLiteral("c:\\flagged.exe"));
     SearchCreateToNMounth(*s, QStringLiteral("01.03.2012"), QStringLiteral("c:\\Flagged.exe"));
     SearchCreateToNMounth(*s, QStringLiteral("01.03.2012"), QStringLiteral("c:\\Bob' + Chr(39) + 's.exe"));
-    EXPECT_EQ(s->RecentFiles.lines(), QStringList({"c:\\thirty.exe", "c:\\future.exe", "c:\\Bob' + Chr(39) + 's.exe"}));
+    EXPECT_EQ(
+        s->RecentFiles.lines(), QStringList({ "c:\\thirty.exe", "c:\\future.exe", "c:\\Bob' + Chr(39) + 's.exe" }));
     EXPECT_THROW(SearchCreateToNMounth(*s, QStringLiteral("2012-03-01"), QStringLiteral("c:\\x.exe")), PassError);
 
     s->DayCount = 60;

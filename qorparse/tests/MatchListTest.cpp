@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
-#include "qorparse/passes/ListMatchers.h"
 #include "qorparse/match/MatchIndex.h"
 #include "qorparse/match/PassError.h"
+#include "qorparse/passes/ListMatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -29,40 +29,41 @@ struct MalwareCase {
 TEST_F(MatchList, MalwareLineKindsAndBoundary)
 {
     auto s = start("Malware.txt",
-                   "svchost32.exe\r\n"
-                   "\r\n"
-                   "E#.PIF\r\n"
-                   "d#\\badfolder\\\r\n"
-                   "DM#program files\r\n"
-                   "regexp#\\\\temp\\\\[0-9]+\\.exe$\r\n"
-                   "regexp#zzz\\d+e#.scr\r\n"
-                   "\\Вирус\\\r\n");
+        "svchost32.exe\r\n"
+        "\r\n"
+        "E#.PIF\r\n"
+        "d#\\badfolder\\\r\n"
+        "DM#program files\r\n"
+        "regexp#\\\\temp\\\\[0-9]+\\.exe$\r\n"
+        "regexp#zzz\\d+e#.scr\r\n"
+        "\\Вирус\\\r\n");
     const MalwareCase cases[] = {
-        {"c:\\windows\\svchost32.exe", true, "[Malware]-[svchost32.exe] - c:\\windows\\svchost32.exe"},
-        {"c:\\windows\\xsvchost32.exe", false, ""},
-        {"SVCHOST32.EXE", true, "[Malware]-[svchost32.exe] - SVCHOST32.EXE"},
-        {"c:\\a\\Game.Pif", true, "[Malware]-[.pif] - c:\\a\\Game.Pif"},
-        {"c:\\a.pif\\game", false, ""},
-        {"c:\\Program Files\\BadFolder\\x.exe", true, "[Malware]-[\\badfolder\\] - c:\\Program Files\\BadFolder\\x.exe"},
-        {"c:\\program files\\app\\sub\\a.exe", true, "[Malware]-[program files] - c:\\program files\\app\\sub\\a.exe"},
-        {"C:\\WINDOWS\\Temp\\123.exe", true, "[Malware]-[\\\\temp\\\\[0-9]+\\.exe$] - C:\\WINDOWS\\Temp\\123.exe"},
+        { "c:\\windows\\svchost32.exe", true, "[Malware]-[svchost32.exe] - c:\\windows\\svchost32.exe" },
+        { "c:\\windows\\xsvchost32.exe", false, "" },
+        { "SVCHOST32.EXE", true, "[Malware]-[svchost32.exe] - SVCHOST32.EXE" },
+        { "c:\\a\\Game.Pif", true, "[Malware]-[.pif] - c:\\a\\Game.Pif" },
+        { "c:\\a.pif\\game", false, "" },
+        { "c:\\Program Files\\BadFolder\\x.exe", true,
+            "[Malware]-[\\badfolder\\] - c:\\Program Files\\BadFolder\\x.exe" },
+        { "c:\\program files\\app\\sub\\a.exe", true,
+            "[Malware]-[program files] - c:\\program files\\app\\sub\\a.exe" },
+        { "C:\\WINDOWS\\Temp\\123.exe", true, "[Malware]-[\\\\temp\\\\[0-9]+\\.exe$] - C:\\WINDOWS\\Temp\\123.exe" },
         // The pattern does not match, the same line is tried as an extension.
-        {"c:\\x\\a.scr", false, ""},
-        {"c:\\x\\y\\regexp#zzz\\d+e#.scr", false, ""},
-        {"c:\\Мои\\ВИРУС\\a.exe", true, "[Malware]-[\\вирус\\] - c:\\Мои\\ВИРУС\\a.exe"},
-        {"c:\\clean\\file.exe", false, ""},
+        { "c:\\x\\a.scr", false, "" },
+        { "c:\\x\\y\\regexp#zzz\\d+e#.scr", false, "" },
+        { "c:\\Мои\\ВИРУС\\a.exe", true, "[Malware]-[\\вирус\\] - c:\\Мои\\ВИРУС\\a.exe" },
+        { "c:\\clean\\file.exe", false, "" },
     };
     for (const MalwareCase& c : cases) {
         s->AnalysisLog.clear();
         const QString file = QString::fromUtf8(c.file);
         EXPECT_EQ(bSearchMalware(*s, file), c.found) << c.file;
         if (c.found)
-            EXPECT_EQ(s->AnalysisLog.lines(), QStringList{QString::fromUtf8(c.log)}) << c.file;
+            EXPECT_EQ(s->AnalysisLog.lines(), QStringList { QString::fromUtf8(c.log) }) << c.file;
         else
             EXPECT_TRUE(s->AnalysisLog.isEmpty()) << c.file;
     }
-    EXPECT_EQ(s->FoldersToDelete.lines(),
-              QStringList({"c:\\Program Files\\BadFolder", "c:\\program files\\app\\"}));
+    EXPECT_EQ(s->FoldersToDelete.lines(), QStringList({ "c:\\Program Files\\BadFolder", "c:\\program files\\app\\" }));
 }
 
 TEST_F(MatchList, MalwareMarkersAreCutFromTheLineStartWhereverTheyStand)
@@ -82,7 +83,7 @@ TEST_F(MatchList, MalwareScheduledFoldersAreNotRepeatedAndNeverEmpty)
     EXPECT_TRUE(bSearchMalware(*s, QStringLiteral("c:\\bad\\a.exe")));
     EXPECT_TRUE(bSearchMalware(*s, QStringLiteral("C:\\BAD\\b.exe")));
     EXPECT_TRUE(bSearchMalware(*s, QStringLiteral("c:\\x\\lonely")));
-    EXPECT_EQ(s->FoldersToDelete.lines(), QStringList{"c:\\bad"});
+    EXPECT_EQ(s->FoldersToDelete.lines(), QStringList { "c:\\bad" });
 }
 
 TEST_F(MatchList, InvalidPatternEndsTheSearchWhereItIsMetNamingTheLine)
@@ -92,7 +93,8 @@ TEST_F(MatchList, InvalidPatternEndsTheSearchWhereItIsMetNamingTheLine)
     try {
         bSearchMalware(*s, QStringLiteral("c:\\last.exe"));
         FAIL() << "no error";
-    } catch (const PassError& e) {
+    }
+    catch (const PassError& e) {
         EXPECT_TRUE(e.reason().startsWith(QStringLiteral("Malware.txt line 3: invalid regular expression '([a-z'")))
             << e.reason().toStdString();
     }
@@ -112,11 +114,11 @@ TEST_F(MatchList, IgnoreFileFragmentsAndPatterns)
 
 TEST_F(MatchList, CmdLineRangesOfTheBase)
 {
-    auto s = start("CmdLineBase.txt",
-                   "[Process List]\r\n-bad-proc\r\nSPACER-NOT-READ\r\n[Task Sheduler]\r\nEvil.JS\r\n");
+    auto s
+        = start("CmdLineBase.txt", "[Process List]\r\n-bad-proc\r\nSPACER-NOT-READ\r\n[Task Sheduler]\r\nEvil.JS\r\n");
     const QString f = QStringLiteral("c:\\a.exe");
     EXPECT_TRUE(bSearchOnCmdLine(*s, f, QStringLiteral("A.EXE -BAD-PROC"), QStringLiteral("PROCESS")));
-    EXPECT_EQ(s->AnalysisLog.lines(), QStringList{"[BlackCMDLine] c:\\a.exe = '-bad-proc'"});
+    EXPECT_EQ(s->AnalysisLog.lines(), QStringList { "[BlackCMDLine] c:\\a.exe = '-bad-proc'" });
     EXPECT_FALSE(bSearchOnCmdLine(*s, f, QStringLiteral("a.exe spacer-not-read"), QStringLiteral("PROCESS")));
     EXPECT_FALSE(bSearchOnCmdLine(*s, f, QStringLiteral("a.exe evil.js"), QStringLiteral("PROCESS")));
     EXPECT_TRUE(bSearchOnCmdLine(*s, f, QStringLiteral("wscript evil.js"), QStringLiteral("TASKSHEDULER")));
@@ -135,52 +137,57 @@ TEST_F(MatchList, CmdLineRangesOfTheBase)
 // Records of one section with the attributes the system file check reads.
 QByteArray systemFileReport(const QString& section)
 {
-    return reportXml(QStringLiteral("<") + section + QStringLiteral(">"
-        "<ITEM File=\"c:\\windows\\system32\\svchost.exe\" CreateDate=\"01.02.2010 10:00\" ChangeDate=\"01.02.2010 10:00:00\"/>"
-        "<ITEM File=\"c:\\windows\\system32\\svchost.exe\" CreateDate=\"01.02.2010\" ChangeDate=\"05.02.2010\"/>"
-        "<ITEM File=\"c:\\windows\\system32\\svchost.exe\" CreateDate=\"01.02.2010\"/>"
-        "<ITEM File=\"c:\\windows\\system32\\svchost.exe\" CreateDate=\"01.02.2010\" ChangeDate=\"31.02.2010\"/>"
-        "<ITEM File=\"c:\\temp\\x.exe\" LegalCopyright=\"\"/>"
-        "</") + section + QStringLiteral(">"));
+    return reportXml(QStringLiteral("<") + section
+        + QStringLiteral(
+            ">"
+            "<ITEM File=\"c:\\windows\\system32\\svchost.exe\" CreateDate=\"01.02.2010 10:00\" ChangeDate=\"01.02.2010 "
+            "10:00:00\"/>"
+            "<ITEM File=\"c:\\windows\\system32\\svchost.exe\" CreateDate=\"01.02.2010\" ChangeDate=\"05.02.2010\"/>"
+            "<ITEM File=\"c:\\windows\\system32\\svchost.exe\" CreateDate=\"01.02.2010\"/>"
+            "<ITEM File=\"c:\\windows\\system32\\svchost.exe\" CreateDate=\"01.02.2010\" ChangeDate=\"31.02.2010\"/>"
+            "<ITEM File=\"c:\\temp\\x.exe\" LegalCopyright=\"\"/>"
+            "</")
+        + section + QStringLiteral(">"));
 }
 
 TEST_F(MatchList, SystemFileWrongPlacesAndAllowances)
 {
     auto s = start("SystemFile.txt",
-                   "System32\\svchost.exe\r\n"
-                   "%ProgramFiles%\\Internet Explorer\\iexplore.exe\r\n"
-                   "explorer.exe\r\n"
-                   "ctfmon.exe\r\n"
-                   "system32\\ctfmon.exe\r\n"
-                   "syswow64\\wow.dll\r\n"
-                   "system32\\wow.dll\r\n"
-                   "drivers\\ignored.sys\r\n");
+        "System32\\svchost.exe\r\n"
+        "%ProgramFiles%\\Internet Explorer\\iexplore.exe\r\n"
+        "explorer.exe\r\n"
+        "ctfmon.exe\r\n"
+        "system32\\ctfmon.exe\r\n"
+        "syswow64\\wow.dll\r\n"
+        "system32\\wow.dll\r\n"
+        "drivers\\ignored.sys\r\n");
     loadReport(*s, systemFileReport(QStringLiteral("AUTORUN")), QStringLiteral("AUTORUN"));
     const QString autorun = QStringLiteral("AUTORUN");
     const struct {
         const char* file;
         bool found;
     } cases[] = {
-        {"c:\\windows\\temp\\svchost.exe", true},
-        {"C:\\WINDOWS\\system32\\svchost.exe", false},
-        {"c:\\windows\\temp\\xsvchost.exe", false},
-        {"c:\\program files\\internet explorer\\iexplore.exe", false},
-        {"c:\\program files\\other\\iexplore.exe", true},
-        {"d:\\games\\iexplore.exe", true},
-        {"c:\\windows\\explorer.exe", false},
-        {"c:\\temp\\Explorer.exe", true},
+        { "c:\\windows\\temp\\svchost.exe", true },
+        { "C:\\WINDOWS\\system32\\svchost.exe", false },
+        { "c:\\windows\\temp\\xsvchost.exe", false },
+        { "c:\\program files\\internet explorer\\iexplore.exe", false },
+        { "c:\\program files\\other\\iexplore.exe", true },
+        { "d:\\games\\iexplore.exe", true },
+        { "c:\\windows\\explorer.exe", false },
+        { "c:\\temp\\Explorer.exe", true },
         // Listed under system32 as well: tolerated there.
-        {"c:\\windows\\system32\\ctfmon.exe", false},
+        { "c:\\windows\\system32\\ctfmon.exe", false },
         // Listed under syswow64 too: tolerated in another system folder.
-        {"c:\\windows\\system32\\wow.dll", false},
-        {"c:\\temp\\ignored.sys", false},
-        {"explorer.exe", false},
+        { "c:\\windows\\system32\\wow.dll", false },
+        { "c:\\temp\\ignored.sys", false },
+        { "explorer.exe", false },
     };
     for (const auto& c : cases) {
         s->AnalysisLog.clear();
         const QString file = QString::fromUtf8(c.file);
         EXPECT_EQ(bSearchSystemFile(*s, file, QString(), autorun, 0), c.found) << c.file;
-        EXPECT_EQ(s->AnalysisLog.lines(), c.found ? QStringList{QStringLiteral("[SystemFile] ") + file} : QStringList())
+        EXPECT_EQ(
+            s->AnalysisLog.lines(), c.found ? QStringList { QStringLiteral("[SystemFile] ") + file } : QStringList())
             << c.file;
     }
     s->FlaggedFiles.add(QStringLiteral("C:\\TEMP\\EXPLORER.EXE"));
@@ -198,7 +205,7 @@ TEST_F(MatchList, SystemFileDatesOfFilesInTheirPlace)
     EXPECT_TRUE(s->SystemFileDateMismatch.isEmpty());
     EXPECT_FALSE(bSearchSystemFile(*s, file, QString(), process, 1));
     EXPECT_FALSE(bSearchSystemFile(*s, file, QString(), QStringLiteral("DLL"), 1));
-    EXPECT_EQ(s->SystemFileDateMismatch.lines(), QStringList{file});
+    EXPECT_EQ(s->SystemFileDateMismatch.lines(), QStringList { file });
     EXPECT_THROW(bSearchSystemFile(*s, file, QString(), process, 3), PassError);
 }
 
@@ -208,18 +215,17 @@ TEST_F(MatchList, SystemFileCopyrightAndServiceStream)
     loadReport(*s, systemFileReport(QStringLiteral("SERVICE")), QStringLiteral("SERVICE"));
     const QString service = QStringLiteral("SERVICE");
     EXPECT_FALSE(bSearchSystemFile(*s, QStringLiteral("c:\\temp\\Bob' + Chr(39) + 's.exe"), QString(), service, 4));
-    EXPECT_EQ(s->NoCopyrightFiles.lines(), QStringList{"c:\\temp\\Bob' + Chr(39) + 's.exe"});
+    EXPECT_EQ(s->NoCopyrightFiles.lines(), QStringList { "c:\\temp\\Bob' + Chr(39) + 's.exe" });
     EXPECT_FALSE(bSearchSystemFile(*s, QStringLiteral("noslash.exe"), QString(), service, 4));
     EXPECT_EQ(s->NoCopyrightFiles.count(), 1);
 
     // A service in a data stream of a folder starts from the stream's file;
     // the file is then judged as such.
-    EXPECT_FALSE(bSearchSystemFile(*s, QStringLiteral("c:\\windows\\system32:lsass.exe"), QStringLiteral("Evil"),
-                                   service, 0));
+    EXPECT_FALSE(
+        bSearchSystemFile(*s, QStringLiteral("c:\\windows\\system32:lsass.exe"), QStringLiteral("Evil"), service, 0));
     EXPECT_EQ(s->RegIntParamWrites.lines(),
-              QStringList{"'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\Evil', 'Start', 2"});
-    EXPECT_TRUE(bSearchSystemFile(*s, QStringLiteral("c:\\x:\\y\\lsass.exe"), QStringLiteral("Other"),
-                                  service, 0));
+        QStringList { "'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\Evil', 'Start', 2" });
+    EXPECT_TRUE(bSearchSystemFile(*s, QStringLiteral("c:\\x:\\y\\lsass.exe"), QStringLiteral("Other"), service, 0));
     EXPECT_EQ(s->AnalysisLog.lines().last(), QStringLiteral("[SystemFile] C:\\y\\lsass.exe"));
 }
 

@@ -16,19 +16,19 @@ TEST(MatchPath, CorrectFileNameRewritesReportSpellings)
     AnalysisSession s(QStringLiteral("/tmp"));
     s.WinDir = QStringLiteral("C:\\WINDOWS\\");
     const PathCase cases[] = {
-        {"\\\\?\\globalroot\\systemroot\\system32\\drivers\\x.sys", "C:\\WINDOWS\\system32\\drivers\\x.sys"},
+        { "\\\\?\\globalroot\\systemroot\\system32\\drivers\\x.sys", "C:\\WINDOWS\\system32\\drivers\\x.sys" },
         // The replacement matches only the lower-case spelling.
-        {"\\SystemRoot\\System32\\x.sys", "\\SystemRoot\\System32\\x.sys"},
-        {"\\systemroot\\System32\\x.sys", "C:\\WINDOWS\\System32\\x.sys"},
-        {"\\\\?\\GLOBALROOT\\SystemRoot\\a.sys", "GLOBALROOT\\SystemRoot\\a.sys"},
+        { "\\SystemRoot\\System32\\x.sys", "\\SystemRoot\\System32\\x.sys" },
+        { "\\systemroot\\System32\\x.sys", "C:\\WINDOWS\\System32\\x.sys" },
+        { "\\\\?\\GLOBALROOT\\SystemRoot\\a.sys", "GLOBALROOT\\SystemRoot\\a.sys" },
         // %windir% lower-cases the whole path, WinDir itself kept as written.
-        {"%WINDIR%\\Notepad.EXE", "C:\\WINDOWS\\notepad.exe"},
-        {"%WinDir%System\\X.dll", "%windir%system\\x.dll"},
-        {"C:\\Program Files\\@quot;App@quot;\\a.exe", "C:\\Program Files\\App\\a.exe"},
-        {"C:\\Program Files\\@QUOT;App\\a.exe", "C:\\Program Files\\@QUOT;App\\a.exe"},
-        {"%fystemroot%\\system32\\a.exe", "C:\\WINDOWS\\system32\\a.exe"},
-        {"C:\\Docs\\Bob's\\a.exe", "C:\\Docs\\Bob' + Chr(39) + 's\\a.exe"},
-        {"C:\\Папка\\Файл.EXE", "C:\\Папка\\Файл.EXE"},
+        { "%WINDIR%\\Notepad.EXE", "C:\\WINDOWS\\notepad.exe" },
+        { "%WinDir%System\\X.dll", "%windir%system\\x.dll" },
+        { "C:\\Program Files\\@quot;App@quot;\\a.exe", "C:\\Program Files\\App\\a.exe" },
+        { "C:\\Program Files\\@QUOT;App\\a.exe", "C:\\Program Files\\@QUOT;App\\a.exe" },
+        { "%fystemroot%\\system32\\a.exe", "C:\\WINDOWS\\system32\\a.exe" },
+        { "C:\\Docs\\Bob's\\a.exe", "C:\\Docs\\Bob' + Chr(39) + 's\\a.exe" },
+        { "C:\\Папка\\Файл.EXE", "C:\\Папка\\Файл.EXE" },
     };
     for (const PathCase& c : cases)
         EXPECT_EQ(CorrectFileName(s, QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
@@ -37,10 +37,10 @@ TEST(MatchPath, CorrectFileNameRewritesReportSpellings)
 TEST(MatchPath, SplitDelimitedDropsEmptyPiecesAndUnquotes)
 {
     const QString bs = QStringLiteral("\\");
-    EXPECT_EQ(splitDelimited(QStringLiteral("\\\\a\\\\b\\c\\"), bs), QStringList({"a", "b", "c"}));
-    EXPECT_EQ(splitDelimited(QStringLiteral("c:\\\"x\\y\"\\z"), bs), QStringList({"c:", "x\\y", "z"}));
-    EXPECT_EQ(splitDelimited(QStringLiteral("1,'2,3',,4"), QStringLiteral(",")), QStringList({"1", "2,3", "4"}));
-    EXPECT_EQ(splitDelimited(QStringLiteral("c:\\a:b:c"), QStringLiteral(":")), QStringList({"c", "\\a", "b", "c"}));
+    EXPECT_EQ(splitDelimited(QStringLiteral("\\\\a\\\\b\\c\\"), bs), QStringList({ "a", "b", "c" }));
+    EXPECT_EQ(splitDelimited(QStringLiteral("c:\\\"x\\y\"\\z"), bs), QStringList({ "c:", "x\\y", "z" }));
+    EXPECT_EQ(splitDelimited(QStringLiteral("1,'2,3',,4"), QStringLiteral(",")), QStringList({ "1", "2,3", "4" }));
+    EXPECT_EQ(splitDelimited(QStringLiteral("c:\\a:b:c"), QStringLiteral(":")), QStringList({ "c", "\\a", "b", "c" }));
     EXPECT_TRUE(splitDelimited(QString(), bs).isEmpty());
     EXPECT_TRUE(splitDelimited(QStringLiteral("\\\\\\"), bs).isEmpty());
 }
@@ -48,14 +48,14 @@ TEST(MatchPath, SplitDelimitedDropsEmptyPiecesAndUnquotes)
 TEST(MatchPath, FormateNameFolderCutsOneLevelBelowTheFolder)
 {
     const PathCase cases[] = {
-        {"c:\\program files\\app\\sub\\a.exe|program files", "c:\\program files\\app\\"},
-        {"C:\\Program Files\\App\\a.exe|PROGRAM FILES\\ignored", "C:\\Program Files\\App\\"},
-        {"c:\\windows\\a.exe|program files", ""},
+        { "c:\\program files\\app\\sub\\a.exe|program files", "c:\\program files\\app\\" },
+        { "C:\\Program Files\\App\\a.exe|PROGRAM FILES\\ignored", "C:\\Program Files\\App\\" },
+        { "c:\\windows\\a.exe|program files", "" },
         // Nothing lies below the named folder: no folder to schedule.
-        {"c:\\x\\badname|badname", ""},
-        {"|x", ""},
-        {"c:\\x\\a.exe|", ""},
-        {"c:\\Мои\\Вирус\\a.exe|мои", "c:\\Мои\\Вирус\\"},
+        { "c:\\x\\badname|badname", "" },
+        { "|x", "" },
+        { "c:\\x\\a.exe|", "" },
+        { "c:\\Мои\\Вирус\\a.exe|мои", "c:\\Мои\\Вирус\\" },
     };
     for (const PathCase& c : cases) {
         const QStringList io = QString::fromUtf8(c.input).split(QLatin1Char('|'));

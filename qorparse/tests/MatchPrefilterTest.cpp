@@ -14,33 +14,33 @@ TEST(MatchPrefilter, RequiredLiteralsOfPlainConstructs)
         const char* pattern;
         std::vector<QByteArray> literals; // empty: no literal can be proven
     } cases[] = {
-        {"\\\\temp\\\\.*\\.tmp", {"\\temp\\"}},
-        {"abc?d", {"ab"}},
-        {"ab*cdef", {"cdef"}},
-        {"x+yz", {"yz"}},
-        {"x+y", {"x"}},
-        {"ab{0,2}cd", {"cd"}},
-        {"ab{2}c", {"ab"}},
-        {"(abc|def)\\.exe$", {".exe"}},
-        {"svchost|lsass", {"svchost", "lsass"}},
-        {"abc|.*", {}},
-        {"[a-z]+\\.(exe|dll)", {"."}},
-        {"(?i)evil", {}},
-        {"\\x41bc", {}},
-        {"\\1abc", {}},
-        {"\\Qa.b\\E", {}},
-        {"\\w+\\s?update", {"update"}},
-        {"a+?bcd", {"bcd"}},
-        {"[]x]yz", {"yz"}},
-        {"[[:alpha:]]qq", {"qq"}},
-        {"", {}},
+        { "\\\\temp\\\\.*\\.tmp", { "\\temp\\" } },
+        { "abc?d", { "ab" } },
+        { "ab*cdef", { "cdef" } },
+        { "x+yz", { "yz" } },
+        { "x+y", { "x" } },
+        { "ab{0,2}cd", { "cd" } },
+        { "ab{2}c", { "ab" } },
+        { "(abc|def)\\.exe$", { ".exe" } },
+        { "svchost|lsass", { "svchost", "lsass" } },
+        { "abc|.*", {} },
+        { "[a-z]+\\.(exe|dll)", { "." } },
+        { "(?i)evil", {} },
+        { "\\x41bc", {} },
+        { "\\1abc", {} },
+        { "\\Qa.b\\E", {} },
+        { "\\w+\\s?update", { "update" } },
+        { "a+?bcd", { "bcd" } },
+        { "[]x]yz", { "yz" } },
+        { "[[:alpha:]]qq", { "qq" } },
+        { "", {} },
     };
     for (const auto& c : cases) {
         const auto got = requiredLiterals(QByteArray(c.pattern));
         if (c.literals.empty())
             EXPECT_FALSE(got.has_value()) << c.pattern;
         else
-            EXPECT_EQ(got.value_or(std::vector<QByteArray>{}), c.literals) << c.pattern;
+            EXPECT_EQ(got.value_or(std::vector<QByteArray> {}), c.literals) << c.pattern;
     }
 }
 
@@ -50,8 +50,9 @@ TEST(MatchPrefilter, EveryMatchHoldsARequiredLiteral)
 {
     std::mt19937 random(7);
     const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    const char* atoms[] = {"a", "b", "c", "\\.", ".", "[ab]", "(a|bc)", "\\d", "\\\\", "ab", "(?:a)", "\\b", "^", "$"};
-    const char* quantifiers[] = {"", "", "", "*", "+", "?", "{0,2}", "{1,2}", "{2}", "*?", "++"};
+    const char* atoms[]
+        = { "a", "b", "c", "\\.", ".", "[ab]", "(a|bc)", "\\d", "\\\\", "ab", "(?:a)", "\\b", "^", "$" };
+    const char* quantifiers[] = { "", "", "", "*", "+", "?", "{0,2}", "{1,2}", "{2}", "*?", "++" };
     const char alphabet[] = "abc.\\1";
     int checked = 0;
     for (int round = 0; round < 3000; ++round) {
@@ -75,8 +76,8 @@ TEST(MatchPrefilter, EveryMatchHoldsARequiredLiteral)
             if (!searchAnsi(*compiled.regex, text, nullptr, -1))
                 continue;
             ++checked;
-            const bool holds = std::any_of(literals->begin(), literals->end(),
-                                           [&](const QByteArray& l) { return text.contains(l); });
+            const bool holds = std::any_of(
+                literals->begin(), literals->end(), [&](const QByteArray& l) { return text.contains(l); });
             ASSERT_TRUE(holds) << pattern.constData() << " on " << text.constData();
         }
     }
@@ -85,13 +86,14 @@ TEST(MatchPrefilter, EveryMatchHoldsARequiredLiteral)
 
 TEST(MatchPrefilter, AutomatonReportsEveryOccurrence)
 {
-    const std::vector<std::u16string> patterns = {u"he", u"she", u"his", u"hers", u"вир", u"\\"};
+    const std::vector<std::u16string> patterns = { u"he", u"she", u"his", u"hers", u"вир", u"\\" };
     const AhoCorasick automaton(patterns);
     const std::u16string text = u"ushers\\вирус\\his";
     std::vector<std::pair<int, std::ptrdiff_t>> found;
-    automaton.scan(text.data(), text.size(), [&](int id, std::ptrdiff_t start) { found.push_back({id, start}); });
+    automaton.scan(text.data(), text.size(), [&](int id, std::ptrdiff_t start) { found.push_back({ id, start }); });
     std::sort(found.begin(), found.end());
-    const std::vector<std::pair<int, std::ptrdiff_t>> expected = {{0, 2}, {1, 1}, {2, 13}, {3, 2}, {4, 7}, {5, 6}, {5, 12}};
+    const std::vector<std::pair<int, std::ptrdiff_t>> expected
+        = { { 0, 2 }, { 1, 1 }, { 2, 13 }, { 3, 2 }, { 4, 7 }, { 5, 6 }, { 5, 12 } };
     EXPECT_EQ(found, expected);
     EXPECT_EQ(automaton.patternLength(3), 4);
 }

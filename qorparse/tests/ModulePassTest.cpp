@@ -35,32 +35,34 @@ protected:
 TEST_F(ModulePass, PidControlAndFileTests)
 {
     run(3);
-    EXPECT_EQ(s->PidFlaggedModules.lines(), (QStringList{QStringLiteral("C:\\WINDOWS\\system32\\inject.dll"),
-                                                         QStringLiteral("C:\\WINDOWS\\svchost32.exe")}));
-    EXPECT_EQ(s->PidWatchedModules.lines(), QStringList{QStringLiteral("C:\\WINDOWS\\system32\\helper.dll")});
+    EXPECT_EQ(s->PidFlaggedModules.lines(),
+        (QStringList {
+            QStringLiteral("C:\\WINDOWS\\system32\\inject.dll"), QStringLiteral("C:\\WINDOWS\\svchost32.exe") }));
+    EXPECT_EQ(s->PidWatchedModules.lines(), QStringList { QStringLiteral("C:\\WINDOWS\\system32\\helper.dll") });
     // The process already flagged svchost32.exe; the PID control lists it again.
-    EXPECT_EQ(s->FlaggedFiles.lines(), (QStringList{
-                                           QStringLiteral("C:\\WINDOWS\\svchost32.exe"),
-                                           QStringLiteral("C:\\WINDOWS\\system32\\inject.dll"),
-                                           QStringLiteral("C:\\WINDOWS\\svchost32.exe"),
-                                           QStringLiteral("C:\\Program Files\\Trusted\\hook.dll"),
-                                           QStringLiteral("C:\\WINDOWS\\system32\\evil\\x.dll"),
-                                           QStringLiteral("C:\\Program Files\\Other\\copy.dll"),
-                                           QStringLiteral("C:\\WINDOWS\\Temp\\kernel32.dll"),
-                                       }));
+    EXPECT_EQ(s->FlaggedFiles.lines(),
+        (QStringList {
+            QStringLiteral("C:\\WINDOWS\\svchost32.exe"),
+            QStringLiteral("C:\\WINDOWS\\system32\\inject.dll"),
+            QStringLiteral("C:\\WINDOWS\\svchost32.exe"),
+            QStringLiteral("C:\\Program Files\\Trusted\\hook.dll"),
+            QStringLiteral("C:\\WINDOWS\\system32\\evil\\x.dll"),
+            QStringLiteral("C:\\Program Files\\Other\\copy.dll"),
+            QStringLiteral("C:\\WINDOWS\\Temp\\kernel32.dll"),
+        }));
     EXPECT_EQ(s->AnalysisLog.lines(),
-              (QStringList{
-                  QStringLiteral("[Malware]-[svchost32.exe] - C:\\WINDOWS\\svchost32.exe"),
-                  QStringLiteral("[PID Control] [3] C:\\WINDOWS\\system32\\inject.dll"),
-                  QStringLiteral("[PID Control] [3] C:\\WINDOWS\\svchost32.exe"),
-                  // Ignored: no PID control, but the hash still counts.
-                  QStringLiteral("[HashBase] C:\\Program Files\\Trusted\\hook.dll = dddddddddddddddddddddddddddddddd"),
-                  QStringLiteral("[Malware]-[\\evil\\] - C:\\WINDOWS\\system32\\evil\\x.dll"),
-                  QStringLiteral("[Common MD5] C:\\Program Files\\Other\\copy.dll = 44444444444444444444444444444444"),
-                  QStringLiteral("[SystemFile] C:\\WINDOWS\\Temp\\kernel32.dll"),
-              }));
-    EXPECT_EQ(s->RecentFiles.lines(), QStringList{QStringLiteral("C:\\WINDOWS\\system32\\kernel32.dll")});
-    EXPECT_TRUE(s->ProcessesToTerminate.lines() == QStringList{QStringLiteral("C:\\WINDOWS\\svchost32.exe")});
+        (QStringList {
+            QStringLiteral("[Malware]-[svchost32.exe] - C:\\WINDOWS\\svchost32.exe"),
+            QStringLiteral("[PID Control] [3] C:\\WINDOWS\\system32\\inject.dll"),
+            QStringLiteral("[PID Control] [3] C:\\WINDOWS\\svchost32.exe"),
+            // Ignored: no PID control, but the hash still counts.
+            QStringLiteral("[HashBase] C:\\Program Files\\Trusted\\hook.dll = dddddddddddddddddddddddddddddddd"),
+            QStringLiteral("[Malware]-[\\evil\\] - C:\\WINDOWS\\system32\\evil\\x.dll"),
+            QStringLiteral("[Common MD5] C:\\Program Files\\Other\\copy.dll = 44444444444444444444444444444444"),
+            QStringLiteral("[SystemFile] C:\\WINDOWS\\Temp\\kernel32.dll"),
+        }));
+    EXPECT_EQ(s->RecentFiles.lines(), QStringList { QStringLiteral("C:\\WINDOWS\\system32\\kernel32.dll") });
+    EXPECT_TRUE(s->ProcessesToTerminate.lines() == QStringList { QStringLiteral("C:\\WINDOWS\\svchost32.exe") });
 }
 
 TEST_F(ModulePass, ThresholdDecidesThePidControl)
@@ -70,12 +72,12 @@ TEST_F(ModulePass, ThresholdDecidesThePidControl)
         QStringList flagged;
         QStringList watched;
     } cases[] = {
-        {2,
-         {QStringLiteral("C:\\WINDOWS\\system32\\inject.dll"), QStringLiteral("C:\\WINDOWS\\system32\\two.dll"),
-          QStringLiteral("C:\\WINDOWS\\svchost32.exe")},
-         {QStringLiteral("C:\\WINDOWS\\system32\\helper.dll")}},
-        {4, {}, {}},
-        {1000, {}, {}},
+        { 2,
+            { QStringLiteral("C:\\WINDOWS\\system32\\inject.dll"), QStringLiteral("C:\\WINDOWS\\system32\\two.dll"),
+                QStringLiteral("C:\\WINDOWS\\svchost32.exe") },
+            { QStringLiteral("C:\\WINDOWS\\system32\\helper.dll") } },
+        { 4, {}, {} },
+        { 1000, {}, {} },
     };
     for (const Case& c : cases) {
         SetUp();
@@ -88,9 +90,9 @@ TEST_F(ModulePass, ThresholdDecidesThePidControl)
 
 TEST_F(ModulePass, NoShellPidFlagsNothing)
 {
-    loadReport(*s, reportXml(QStringLiteral(
-                       "<DLL><ITEM File=\"C:\\WINDOWS\\system32\\inject.dll\" CheckResult=\"-1\" Descr=\"\" "
-                       "LegalCopyright=\"\" UsedBy=\"4,1680,2000\"/></DLL>")));
+    loadReport(*s,
+        reportXml(QStringLiteral("<DLL><ITEM File=\"C:\\WINDOWS\\system32\\inject.dll\" CheckResult=\"-1\" Descr=\"\" "
+                                 "LegalCopyright=\"\" UsedBy=\"4,1680,2000\"/></DLL>")));
     s->ExplorerPid = QStringLiteral("1680"); // left by an earlier report
     SearchProcces(*s);
     SearchDLL(*s);

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
+#include "qorparse/bases/ScriptSnippet.h"
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/output/Output.h"
 #include "qorparse/output/OutputTexts.h"
-#include "qorparse/bases/ScriptSnippet.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/driver/RunDriver.h"
 
 #include <gtest/gtest.h>
 

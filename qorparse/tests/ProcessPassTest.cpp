@@ -14,7 +14,7 @@ protected:
     {
         app.writeBase(QStringLiteral("Malware.txt"), QStringLiteral("svchost32.exe\r\n"));
         app.writeBase(QStringLiteral("CmdLineBase.txt"),
-                      QStringLiteral("[Process List]\r\n-BadFlag\r\n\r\n[Task Sheduler]\r\n-taskonly\r\n"));
+            QStringLiteral("[Process List]\r\n-BadFlag\r\n\r\n[Task Sheduler]\r\n-taskonly\r\n"));
         app.writeBase(QStringLiteral("HashBase.txt"), QStringLiteral("DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD\r\n"));
         app.writeBase(QStringLiteral("SystemFile.txt"), QStringLiteral("system32\\svchost.exe\r\n"));
         app.writeBase(QStringLiteral("IgnoreFiles.txt"), QStringLiteral("\\trusted\\\r\n"));
@@ -44,24 +44,26 @@ TEST_F(ProcessPass, TestsInPrecedenceAndRecordsEachFindingOnce)
     EXPECT_EQ(lines(s->FlaggedFiles), flagged);
     EXPECT_EQ(lines(s->ProcessesToTerminate), flagged);
     EXPECT_EQ(lines(s->AnalysisLog),
-              (QStringList{
-                  QStringLiteral("[Heuristic] C:\\WINDOWS\\1234.exe"),
-                  QStringLiteral("[Common MD5] C:\\Program Files\\Copy\\renamed.exe = AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
-                  // The malware base answers first: its command line is not consulted.
-                  QStringLiteral("[Malware]-[svchost32.exe] - C:\\WINDOWS\\svchost32.exe"),
-                  QStringLiteral("[BlackCMDLine] C:\\Program Files\\Tool\\tool.exe = '-badflag'"),
-                  QStringLiteral("[HashBase] C:\\Program Files\\Hashed\\known.exe = dddddddddddddddddddddddddddddddd"),
-                  QStringLiteral("[SystemFile] C:\\WINDOWS\\Temp\\svchost.exe"),
-                  // An ignored path is still caught by its hash.
-                  QStringLiteral("[HashBase] C:\\Program Files\\Trusted\\sure.exe = dddddddddddddddddddddddddddddddd"),
-              }));
+        (QStringList {
+            QStringLiteral("[Heuristic] C:\\WINDOWS\\1234.exe"),
+            QStringLiteral("[Common MD5] C:\\Program Files\\Copy\\renamed.exe = AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
+            // The malware base answers first: its command line is not consulted.
+            QStringLiteral("[Malware]-[svchost32.exe] - C:\\WINDOWS\\svchost32.exe"),
+            QStringLiteral("[BlackCMDLine] C:\\Program Files\\Tool\\tool.exe = '-badflag'"),
+            QStringLiteral("[HashBase] C:\\Program Files\\Hashed\\known.exe = dddddddddddddddddddddddddddddddd"),
+            QStringLiteral("[SystemFile] C:\\WINDOWS\\Temp\\svchost.exe"),
+            // An ignored path is still caught by its hash.
+            QStringLiteral("[HashBase] C:\\Program Files\\Trusted\\sure.exe = dddddddddddddddddddddddddddddddd"),
+        }));
     // Hash findings do not spread their MD5 further.
     EXPECT_EQ(lines(s->RemoteMd5List),
-              (QStringList{QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"), QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"),
-                           QStringLiteral("cccccccccccccccccccccccccccccccc"), QStringLiteral("eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee")}));
+        (QStringList { QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"),
+            QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"), QStringLiteral("cccccccccccccccccccccccccccccccc"),
+            QStringLiteral("eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee") }));
     // Ignored files are still collected as recent; 30 days is inside, 65 is not.
-    EXPECT_EQ(lines(s->RecentFiles), (QStringList{QStringLiteral("C:\\Program Files\\Trusted\\7.exe"),
-                                                  QStringLiteral("C:\\Program Files\\Old\\old.exe")}));
+    EXPECT_EQ(lines(s->RecentFiles),
+        (QStringList {
+            QStringLiteral("C:\\Program Files\\Trusted\\7.exe"), QStringLiteral("C:\\Program Files\\Old\\old.exe") }));
     EXPECT_EQ(s->Panes.progressPosition - progressBefore, 13);
 }
 
@@ -78,8 +80,9 @@ TEST_F(ProcessPass, SwitchesAndExplorerPidBelongToTheRun)
     EXPECT_TRUE(s->RecentFiles.isEmpty());
 
     // The next report has no Explorer record: the old PID must not survive.
-    loadReport(*s, reportXml(QStringLiteral("<PROCESS><ITEM File=\"C:\\WINDOWS\\notepad.exe\" CheckResult=\"0\" "
-                                            "PID=\"99\"/></PROCESS>")));
+    loadReport(*s,
+        reportXml(QStringLiteral("<PROCESS><ITEM File=\"C:\\WINDOWS\\notepad.exe\" CheckResult=\"0\" "
+                                 "PID=\"99\"/></PROCESS>")));
     SearchProcces(*s);
     EXPECT_TRUE(s->ExplorerPid.isEmpty());
 }
@@ -90,17 +93,18 @@ TEST_F(ProcessPass, ExplorerRecordNeedsItsPidAndCode)
         const char* record;
         const char* pid;
     } cases[] = {
-        {"<ITEM File=\"c:\\windows\\EXPLORER.EXE\" CheckResult=\"-1\" PID=\"7\"/>", "7"},
-        {"<ITEM File=\"C:\\WINDOWS\\explorer.exe\" CheckResult=\"3\" PID=\"7\"/>", ""},
-        {"<ITEM File=\"C:\\WINDOWS\\explorer.exe\" CheckResult=\"0\" PID=\"\"/>", ""},
-        {"<ITEM File=\"C:\\Other\\explorer.exe\" CheckResult=\"0\" PID=\"7\"/>", ""},
+        { "<ITEM File=\"c:\\windows\\EXPLORER.EXE\" CheckResult=\"-1\" PID=\"7\"/>", "7" },
+        { "<ITEM File=\"C:\\WINDOWS\\explorer.exe\" CheckResult=\"3\" PID=\"7\"/>", "" },
+        { "<ITEM File=\"C:\\WINDOWS\\explorer.exe\" CheckResult=\"0\" PID=\"\"/>", "" },
+        { "<ITEM File=\"C:\\Other\\explorer.exe\" CheckResult=\"0\" PID=\"7\"/>", "" },
         // A later Explorer record wins.
-        {"<ITEM File=\"C:\\WINDOWS\\explorer.exe\" CheckResult=\"0\" PID=\"7\"/>"
-         "<ITEM File=\"C:\\WINDOWS\\explorer.exe\" CheckResult=\"0\" PID=\"8\"/>",
-         "8"},
+        { "<ITEM File=\"C:\\WINDOWS\\explorer.exe\" CheckResult=\"0\" PID=\"7\"/>"
+          "<ITEM File=\"C:\\WINDOWS\\explorer.exe\" CheckResult=\"0\" PID=\"8\"/>",
+            "8" },
     };
     for (const Case& c : cases) {
-        loadReport(*s, reportXml(QStringLiteral("<PROCESS>") + QString::fromUtf8(c.record) + QStringLiteral("</PROCESS>")));
+        loadReport(
+            *s, reportXml(QStringLiteral("<PROCESS>") + QString::fromUtf8(c.record) + QStringLiteral("</PROCESS>")));
         SearchProcces(*s);
         EXPECT_EQ(s->ExplorerPid, QString::fromUtf8(c.pid)) << c.record;
     }

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/passes/RunOrder.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/driver/RunDriver.h"
 
 #include <QFile>
 
@@ -44,7 +44,7 @@ TEST(RunDriver, RefusesWithoutAnXmlReportEvenWithAnHtmOne)
     f.close();
     ReadFile(*r.s, r.app.path() + "r.htm");
     EXPECT_EQ(Button1Click(*r.s), RunOutcome::Refused);
-    EXPECT_EQ(r.ui.messages, QStringList({"Внимание. Ошибка!: Сначала загрузите логи"}));
+    EXPECT_EQ(r.ui.messages, QStringList({ "Внимание. Ошибка!: Сначала загрузите логи" }));
 }
 
 TEST(RunDriver, VersionsCompareAsTexts)
@@ -55,11 +55,11 @@ TEST(RunDriver, VersionsCompareAsTexts)
         bool advised;
     };
     const Case cases[] = {
-        {"4.43", RunOutcome::Analysed, false},
-        {"4.3", RunOutcome::Analysed, true},   // "4.3" sorts after "4.29"
-        {"4.29", RunOutcome::Analysed, true},
-        {"4.100", RunOutcome::Refused, true},  // sorts before "4.29"
-        {"4.28", RunOutcome::Refused, true},
+        { "4.43", RunOutcome::Analysed, false },
+        { "4.3", RunOutcome::Analysed, true }, // "4.3" sorts after "4.29"
+        { "4.29", RunOutcome::Analysed, true },
+        { "4.100", RunOutcome::Refused, true }, // sorts before "4.29"
+        { "4.28", RunOutcome::Refused, true },
     };
     for (const Case& c : cases) {
         DriverRun r;
@@ -68,8 +68,10 @@ TEST(RunDriver, VersionsCompareAsTexts)
         EXPECT_EQ(r.analyse(reportXml("", h)), c.outcome) << c.version;
         EXPECT_EQ(!r.s->QorVersionCurrent, c.advised) << c.version;
         if (c.outcome == RunOutcome::Refused) {
-            EXPECT_EQ(r.ui.messages.value(0), QString("Внимание. Ошибка!: Логи сделаны версией %1. Парсер поддерживает "
-                                                      "версию 4.29 и выше.").arg(c.version));
+            EXPECT_EQ(r.ui.messages.value(0),
+                QString("Внимание. Ошибка!: Логи сделаны версией %1. Парсер поддерживает "
+                        "версию 4.29 и выше.")
+                    .arg(c.version));
             EXPECT_TRUE(r.s->Panes.script.isEmpty());
             EXPECT_TRUE(r.s->Panes.findings.isEmpty());
         }
@@ -84,8 +86,8 @@ TEST(RunDriver, AdvicePathsRunNoPass)
         const char* account;
     };
     const Case cases[] = {
-        {"IsAdmin=\"False\"", "Переделайте логи под учётной записью с правами администратора.", "Пользователь"},
-        {"Session=\"RDP-Tcp#1\"", "Логи сделаны в терминальной сессии, сделайте их из консоли.", "Учётная запись"},
+        { "IsAdmin=\"False\"", "Переделайте логи под учётной записью с правами администратора.", "Пользователь" },
+        { "Session=\"RDP-Tcp#1\"", "Логи сделаны в терминальной сессии, сделайте их из консоли.", "Учётная запись" },
     };
     for (const Case& c : cases) {
         DriverRun r;
@@ -93,7 +95,7 @@ TEST(RunDriver, AdvicePathsRunNoPass)
         h.replace("IsAdmin=\"True\"", "").replace("Session=\"Console\"", "");
         const auto outcome = r.analyse(reportXml("<PROCESS><ITEM/></PROCESS>", h + " " + c.attrs));
         EXPECT_EQ(outcome, RunOutcome::Advice);
-        EXPECT_EQ(r.s->Panes.script, QStringList({QString::fromUtf8(c.line)}));
+        EXPECT_EQ(r.s->Panes.script, QStringList({ QString::fromUtf8(c.line) }));
         EXPECT_EQ(r.s->Panes.status[2], QString::fromUtf8(c.account));
         EXPECT_EQ(r.s->Panes.status[5], "Windows XP Professional [x86]");
         EXPECT_FALSE(r.s->Panes.logButtonEnabled);
@@ -135,7 +137,7 @@ TEST(RunDriver, PassesRunInTheirFixedOrder)
     for (const PassEntry& p : passesInRunOrder())
         names.append(p.name);
     EXPECT_EQ(names.join(' '),
-              "SearchProcces SearchDLL SearchService SearchDrivers SearchAutorun SearchBHO SearchExplorerExt "
-              "SearchPrintExt SearchTaskSheduler SearchSPI SearchPORTS SearchDPF SearchCPL SearchActivateSetup "
-              "SearchHosts SearchProtocolExt SearchSuspFiles SearchWIZARDTSW PrepareLogHTM SearchNetDiag");
+        "SearchProcces SearchDLL SearchService SearchDrivers SearchAutorun SearchBHO SearchExplorerExt "
+        "SearchPrintExt SearchTaskSheduler SearchSPI SearchPORTS SearchDPF SearchCPL SearchActivateSetup "
+        "SearchHosts SearchProtocolExt SearchSuspFiles SearchWIZARDTSW PrepareLogHTM SearchNetDiag");
 }

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
 #include "qorparse/cli/JsonReport.h"
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/output/ScriptExplanation.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/driver/RunDriver.h"
 
 #include <QDir>
 #include <QFile>

@@ -92,6 +92,6 @@ TEST(StringList, LooksUpWholeLinesIgnoringCaseAndKeepsFirstMatch)
     l.removeAt(0);
     EXPECT_EQ(l.indexOf("c:\\windows\\файл.exe"), 19);
     l.setText("a\r\nb\nc\rd\r\n");
-    EXPECT_EQ(l.lines(), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(l.lines(), QStringList({ "a", "b", "c", "d" }));
     EXPECT_EQ(l.text(), "a\r\nb\r\nc\r\nd\r\n");
 }

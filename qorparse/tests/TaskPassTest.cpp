@@ -14,7 +14,7 @@ protected:
     {
         app.writeBase(QStringLiteral("Malware.txt"), QStringLiteral("badtask.exe\r\n"));
         app.writeBase(QStringLiteral("CmdLineBase.txt"),
-                      QStringLiteral("[Process List]\r\n/quiet\r\n\r\n[Task Sheduler]\r\nmshta http\r\n"));
+            QStringLiteral("[Process List]\r\n/quiet\r\n\r\n[Task Sheduler]\r\nmshta http\r\n"));
         app.writeBase(QStringLiteral("HashBase.txt"), QStringLiteral("CCCC0000000000000000000000000003\r\n"));
         s = app.session();
     }
@@ -30,38 +30,39 @@ TEST_F(TaskPass, FlagsProgramsAndSchedulesTheirTaskFiles)
     SearchTaskSheduler(*s);
 
     EXPECT_EQ(lines(s->TaskFilesToDelete),
-              (QStringList{
-                  // No SHPath: the Tasks folder of the report's Windows.
-                  QStringLiteral("C:\\WINDOWS\\Tasks\\At1.job"),
-                  QStringLiteral("D:\\Jobs\\Updater.job"),
-                  // Heuristics and the command-line base: scheduled once.
-                  QStringLiteral("C:\\WINDOWS\\Tasks\\Both.job"),
-                  // Heuristics and the hash base: scheduled by each.
-                  QStringLiteral("C:\\WINDOWS\\Tasks\\HeurHash.job"),
-                  QStringLiteral("C:\\WINDOWS\\Tasks\\HeurHash.job"),
-                  QStringLiteral("C:\\WINDOWS\\Tasks\\Wmi.job"),
-              }));
-    EXPECT_EQ(lines(s->FlaggedFiles), (QStringList{
-                                          QStringLiteral("C:\\WINDOWS\\badtask.exe"),
-                                          QStringLiteral("C:\\Program Files\\Updater\\badtask.exe"),
-                                          QStringLiteral("C:\\WINDOWS\\1234.exe"),
-                                          QStringLiteral("C:\\WINDOWS\\5678.exe"),
-                                          // Flagged, though it names no task file.
-                                          QStringLiteral("C:\\Program Files\\Lost\\badtask.exe"),
-                                      }));
+        (QStringList {
+            // No SHPath: the Tasks folder of the report's Windows.
+            QStringLiteral("C:\\WINDOWS\\Tasks\\At1.job"),
+            QStringLiteral("D:\\Jobs\\Updater.job"),
+            // Heuristics and the command-line base: scheduled once.
+            QStringLiteral("C:\\WINDOWS\\Tasks\\Both.job"),
+            // Heuristics and the hash base: scheduled by each.
+            QStringLiteral("C:\\WINDOWS\\Tasks\\HeurHash.job"),
+            QStringLiteral("C:\\WINDOWS\\Tasks\\HeurHash.job"),
+            QStringLiteral("C:\\WINDOWS\\Tasks\\Wmi.job"),
+        }));
+    EXPECT_EQ(lines(s->FlaggedFiles),
+        (QStringList {
+            QStringLiteral("C:\\WINDOWS\\badtask.exe"),
+            QStringLiteral("C:\\Program Files\\Updater\\badtask.exe"),
+            QStringLiteral("C:\\WINDOWS\\1234.exe"),
+            QStringLiteral("C:\\WINDOWS\\5678.exe"),
+            // Flagged, though it names no task file.
+            QStringLiteral("C:\\Program Files\\Lost\\badtask.exe"),
+        }));
     EXPECT_EQ(lines(s->AnalysisLog),
-              (QStringList{
-                  QStringLiteral("[Malware]-[badtask.exe] - C:\\WINDOWS\\badtask.exe"),
-                  QStringLiteral("[Malware]-[badtask.exe] - C:\\Program Files\\Updater\\badtask.exe"),
-                  QStringLiteral("[Heuristic] C:\\WINDOWS\\1234.exe"),
-                  // Asked though the heuristics flagged the program already.
-                  QStringLiteral("[BlackCMDLine] C:\\WINDOWS\\1234.exe = 'mshta http'"),
-                  QStringLiteral("[Heuristic] C:\\WINDOWS\\5678.exe"),
-                  // Code "3": the task file goes, wmic.exe itself stays.
-                  QStringLiteral("[wmic.exe] C:\\WINDOWS\\Tasks\\Wmi.job"),
-                  QStringLiteral("[Malware]-[badtask.exe] - C:\\Program Files\\Lost\\badtask.exe"),
-              }));
-    EXPECT_EQ(lines(s->RecentFiles), QStringList{QStringLiteral("C:\\Program Files\\Good\\good.exe")});
+        (QStringList {
+            QStringLiteral("[Malware]-[badtask.exe] - C:\\WINDOWS\\badtask.exe"),
+            QStringLiteral("[Malware]-[badtask.exe] - C:\\Program Files\\Updater\\badtask.exe"),
+            QStringLiteral("[Heuristic] C:\\WINDOWS\\1234.exe"),
+            // Asked though the heuristics flagged the program already.
+            QStringLiteral("[BlackCMDLine] C:\\WINDOWS\\1234.exe = 'mshta http'"),
+            QStringLiteral("[Heuristic] C:\\WINDOWS\\5678.exe"),
+            // Code "3": the task file goes, wmic.exe itself stays.
+            QStringLiteral("[wmic.exe] C:\\WINDOWS\\Tasks\\Wmi.job"),
+            QStringLiteral("[Malware]-[badtask.exe] - C:\\Program Files\\Lost\\badtask.exe"),
+        }));
+    EXPECT_EQ(lines(s->RecentFiles), QStringList { QStringLiteral("C:\\Program Files\\Good\\good.exe") });
     EXPECT_TRUE(s->RemoteMd5List.isEmpty());
     EXPECT_EQ(s->Panes.progressPosition - progressBefore, 10);
 }
@@ -70,35 +71,34 @@ struct TaskCase {
     const char* name;
     const char* task;
     const char* flaggedBefore; // by an earlier pass, or empty
-    const char* md5Before;     // in the shared MD5 list, or empty
+    const char* md5Before; // in the shared MD5 list, or empty
     QStringList taskFiles;
-    QStringList ownLog;        // the lines this pass writes itself
+    QStringList ownLog; // the lines this pass writes itself
 };
 
 TEST_F(TaskPass, ResolvesTaskFilesAndFindings)
 {
     const TaskCase cases[] = {
-        {"SHPath without its trailing backslash",
-         R"(File="C:\WINDOWS\badtask.exe" JobName="x.job" SHPath="D:\Jobs")", "", "",
-         {QStringLiteral("D:\\Jobs\\x.job")}, {}},
-        {"apostrophe in the job name is escaped for the script",
-         R"(File="C:\WINDOWS\badtask.exe" JobName="Bob's.job")", "", "",
-         {QStringLiteral("C:\\WINDOWS\\Tasks\\Bob' + Chr(39) + 's.job")}, {}},
-        {"program flagged by an earlier pass keeps its task file scheduled",
-         R"(File="C:\WINDOWS\badtask.exe" JobName="Again.job")", R"(C:\WINDOWS\badtask.exe)", "",
-         {QStringLiteral("C:\\WINDOWS\\Tasks\\Again.job")}, {}},
-        {"copy of a file flagged earlier in the run",
-         R"(File="C:\Program Files\App\copy.exe" MD5="EEEE0000000000000000000000000005" JobName="Copy.job")", "",
-         "eeee0000000000000000000000000005", {QStringLiteral("C:\\WINDOWS\\Tasks\\Copy.job")},
-         {QStringLiteral("[Common MD5] C:\\Program Files\\App\\copy.exe = EEEE0000000000000000000000000005")}},
-        {"no MD5 never matches a hash",
-         R"(File="C:\Program Files\App\app.exe" JobName="App.job")", "", "", {}, {}},
+        { "SHPath without its trailing backslash", R"(File="C:\WINDOWS\badtask.exe" JobName="x.job" SHPath="D:\Jobs")",
+            "", "", { QStringLiteral("D:\\Jobs\\x.job") }, {} },
+        { "apostrophe in the job name is escaped for the script",
+            R"(File="C:\WINDOWS\badtask.exe" JobName="Bob's.job")", "", "",
+            { QStringLiteral("C:\\WINDOWS\\Tasks\\Bob' + Chr(39) + 's.job") }, {} },
+        { "program flagged by an earlier pass keeps its task file scheduled",
+            R"(File="C:\WINDOWS\badtask.exe" JobName="Again.job")", R"(C:\WINDOWS\badtask.exe)", "",
+            { QStringLiteral("C:\\WINDOWS\\Tasks\\Again.job") }, {} },
+        { "copy of a file flagged earlier in the run",
+            R"(File="C:\Program Files\App\copy.exe" MD5="EEEE0000000000000000000000000005" JobName="Copy.job")", "",
+            "eeee0000000000000000000000000005", { QStringLiteral("C:\\WINDOWS\\Tasks\\Copy.job") },
+            { QStringLiteral("[Common MD5] C:\\Program Files\\App\\copy.exe = EEEE0000000000000000000000000005") } },
+        { "no MD5 never matches a hash", R"(File="C:\Program Files\App\app.exe" JobName="App.job")", "", "", {}, {} },
     };
     for (const TaskCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto run = app.session();
-        loadReport(*run, reportXml(QStringLiteral("<TaskScheduler><ITEM CheckResult=\"-1\" ")
-                                   + QString::fromUtf8(c.task) + QStringLiteral("/></TaskScheduler>")));
+        loadReport(*run,
+            reportXml(QStringLiteral("<TaskScheduler><ITEM CheckResult=\"-1\" ") + QString::fromUtf8(c.task)
+                + QStringLiteral("/></TaskScheduler>")));
         if (*c.flaggedBefore)
             run->FlaggedFiles.add(QString::fromUtf8(c.flaggedBefore));
         if (*c.md5Before)

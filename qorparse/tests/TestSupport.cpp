@@ -3,7 +3,6 @@
 #include "qorparse/session/LogHeader.h"
 #include "qorparse/session/ReportLoader.h"
 
-
 #include <QDir>
 #include <QFile>
 
@@ -38,17 +37,16 @@ std::unique_ptr<AnalysisSession> TestApp::session(UserInterface* ui)
 
 QString defaultHeader()
 {
-    return QStringLiteral(
-        "Version=\"4.43\" LogDate=\"15.03.2012 10:20:30\" MainDBDate=\"14.03.2012\" "
-        "OS_ProductName=\"Windows XP Professional\" OS_CSDV=\"Service Pack 3\" "
-        "WinDir=\"C:\\WINDOWS\\\" ProfileDir=\"C:\\Documents and Settings\\User\" "
-        "IsAdmin=\"True\" IsWow64=\"False\" Session=\"Console\" BootMode=\"0\"");
+    return QStringLiteral("Version=\"4.43\" LogDate=\"15.03.2012 10:20:30\" MainDBDate=\"14.03.2012\" "
+                          "OS_ProductName=\"Windows XP Professional\" OS_CSDV=\"Service Pack 3\" "
+                          "WinDir=\"C:\\WINDOWS\\\" ProfileDir=\"C:\\Documents and Settings\\User\" "
+                          "IsAdmin=\"True\" IsWow64=\"False\" Session=\"Console\" BootMode=\"0\"");
 }
 
 QByteArray reportXml(const QString& sections, const QString& header)
 {
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- QOR XML Report -->\n<QOR ")
-            + header + QStringLiteral(">\n") + sections + QStringLiteral("\n</QOR>\n"))
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- QOR XML Report -->\n<QOR ") + header
+        + QStringLiteral(">\n") + sections + QStringLiteral("\n</QOR>\n"))
         .toUtf8();
 }
 

@@ -38,7 +38,10 @@ void loadReport(AnalysisSession& s, const QByteArray& xml, const QString& sectio
 // A fixture file of tests/data as bytes (the test fails when it is missing).
 QByteArray fixture(const char* name);
 // A list's lines, for comparing with a literal list.
-inline QStringList lines(const StringList& l) { return l.lines(); }
+inline QStringList lines(const StringList& l)
+{
+    return l.lines();
+}
 
 // Records message boxes for assertions.
 class RecordingUi : public UserInterface {

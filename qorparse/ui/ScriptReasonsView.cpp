@@ -1,7 +1,7 @@
 #include "qorparse/ui/ScriptReasonsView.h"
 
-#include "qorparse/session/PanesModel.h"
 #include "qorparse/output/ScriptExplanation.h"
+#include "qorparse/session/PanesModel.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "qorparse/ui/TForm1.h"
 
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
-#include "qorparse/driver/RunDriver.h"
 #include "qorparse/ui/ConsultantCommands.h"
 #include "qorparse/ui/FontFallback.h"
 #include "qorparse/ui/ScriptReasonsView.h"

@@ -178,8 +178,9 @@ TEST(ScriptChecker, AHugeIdentifierIsCutInTheMessage)
 {
     const QString name = QStringLiteral("x").repeated(1000000);
     const CheckResult r = testChecker().check(QStringLiteral("begin\n  ") + name + QStringLiteral(";\nend."));
-    EXPECT_EQ(verdict(r), QStringLiteral("ERROR 2:3 Undeclared identifier: '") + QStringLiteral("x").repeated(80)
-                              + QStringLiteral("...'"));
+    EXPECT_EQ(verdict(r),
+        QStringLiteral("ERROR 2:3 Undeclared identifier: '") + QStringLiteral("x").repeated(80)
+            + QStringLiteral("...'"));
     // A name of ordinary length is quoted whole.
     const QString eighty = QStringLiteral("y").repeated(80);
     const CheckResult whole = testChecker().check(QStringLiteral("begin ") + eighty + QStringLiteral("; end."));

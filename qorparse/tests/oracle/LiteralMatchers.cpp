@@ -3,11 +3,11 @@
 #include "qorparse/match/BaseRegex.h"
 #include "qorparse/match/MatchRules.h"
 #include "qorparse/match/MatchText.h"
+#include "qorparse/match/PassError.h"
+#include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/passes/SystemFileCheck.h"
-#include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
-#include "qorparse/match/PassError.h"
 
 #include <QHash>
 
@@ -60,7 +60,8 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
                 s.AnalysisLog.add(QStringLiteral("[Malware]-[") + entry + QStringLiteral("] - ") + file);
                 return true;
             }
-        } else if (hasMarker(entry, "e#", "E#")) {
+        }
+        else if (hasMarker(entry, "e#", "E#")) {
             const QString extension = entry.mid(2);
             // "e#" alone names no extension; it must not match every file
             // that has none.
@@ -68,7 +69,8 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
                 s.AnalysisLog.add(QStringLiteral("[Malware]-[") + extension + QStringLiteral("] - ") + file);
                 return true;
             }
-        } else {
+        }
+        else {
             const qsizetype pos = entry.isEmpty() ? -1 : path.indexOf(entry);
             if (pos >= 0 && onPathBoundary(path, pos, entry.size())) {
                 s.AnalysisLog.add(QStringLiteral("[Malware]-[") + entry + QStringLiteral("] - ") + file);
@@ -87,7 +89,8 @@ bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
         if (hasMarker(line, "regexp#", "REGEXP#")) {
             if (lineRegexFinds("IgnoreFiles.txt", i, line.mid(7), path))
                 return false;
-        } else if (textContains(path, line)) {
+        }
+        else if (textContains(path, line)) {
             return false;
         }
     }
@@ -103,16 +106,16 @@ bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cm
     for (int i = r.first; i <= r.last; ++i) {
         const QString& line = s.Bases->CmdLineBase.at(i);
         if (textContains(lowerCmd, line)) {
-            s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + line
-                              + QLatin1Char('\''));
+            s.AnalysisLog.add(
+                QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + line + QLatin1Char('\''));
             return true;
         }
     }
     return false;
 }
 
-bool bSearchSystemFile(AnalysisSession& s, const QString& file, const QString& service, const QString& section,
-                       int index)
+bool bSearchSystemFile(
+    AnalysisSession& s, const QString& file, const QString& service, const QString& section, int index)
 {
     SystemFileCheck check(s, file, service, section, index);
     for (int i = 0; i < s.Bases->SystemFileBase.count() && check.judged(); ++i)

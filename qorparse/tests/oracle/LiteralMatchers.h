@@ -12,7 +12,7 @@ namespace literal {
 bool bSearchMalware(AnalysisSession& s, const QString& file);
 bool bSearchIgnoreFile(AnalysisSession& s, const QString& file);
 bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cmdLine, const QString& section);
-bool bSearchSystemFile(AnalysisSession& s, const QString& file, const QString& service, const QString& section,
-                       int index);
+bool bSearchSystemFile(
+    AnalysisSession& s, const QString& file, const QString& service, const QString& section, int index);
 
 } // namespace literal
