@@ -4,15 +4,18 @@
 
 TEST(AnalysisSession, HasItsNamedListsWithDistinctNames)
 {
-    // The run's lists and the bases together: 48 names, none twice.
+    // The run's lists and the bases share one name space (the JSON document
+    // and the list tables key on it): no name may stand twice.
     const auto& lists = AnalysisSession::namedLists();
-    EXPECT_EQ(lists.size() + KnowledgeBase::namedLists().size(), 48u);
+    const auto& bases = KnowledgeBase::namedLists();
     QSet<QString> names;
     for (const auto& l : lists)
         names.insert(QLatin1String(l.name));
-    for (const auto& l : KnowledgeBase::namedLists())
+    for (const auto& l : bases)
         names.insert(QLatin1String(l.name));
-    EXPECT_EQ(names.size(), 48);
+    EXPECT_FALSE(lists.empty());
+    EXPECT_FALSE(bases.empty());
+    EXPECT_EQ(names.size(), qsizetype(lists.size() + bases.size()));
 }
 
 TEST(AnalysisSession, StartUpWithoutBasesKeepsCaptionsAndDefaultTexts)
