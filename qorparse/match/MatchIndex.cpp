@@ -17,7 +17,7 @@
 //    made by the first line.
 #include "qorparse/match/MatchIndex.h"
 
-#include "common/StringList.h"
+#include "common/BaseText.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/PassError.h"
 #include "qorparse/match/RegexPrefilter.h"
@@ -207,7 +207,7 @@ void MatchIndex::Fragments::build(const QHash<QString, int>& firstLineOf)
 }
 
 MatchIndex::MatchIndex(
-    const StringList& malware, const StringList& ignoreFiles, const StringList& cmdLines, const StringList& systemFiles)
+    const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines, const BaseText& systemFiles)
 {
     prepareMalware(malware);
     prepareIgnore(ignoreFiles);
@@ -217,7 +217,7 @@ MatchIndex::MatchIndex(
 
 MatchIndex::~MatchIndex() = default;
 
-void MatchIndex::prepareMalware(const StringList& base)
+void MatchIndex::prepareMalware(const BaseText& base)
 {
     auto m = std::make_unique<Malware>();
     m->lines.resize(size_t(base.count()));
@@ -258,7 +258,7 @@ void MatchIndex::prepareMalware(const StringList& base)
     m_malware = std::move(m);
 }
 
-void MatchIndex::prepareIgnore(const StringList& base)
+void MatchIndex::prepareIgnore(const BaseText& base)
 {
     auto g = std::make_unique<Ignore>();
     QHash<QString, int> firstLineOf;
@@ -274,7 +274,7 @@ void MatchIndex::prepareIgnore(const StringList& base)
     m_ignore = std::move(g);
 }
 
-void MatchIndex::prepareCmdLine(const StringList& base)
+void MatchIndex::prepareCmdLine(const BaseText& base)
 {
     auto c = std::make_unique<CmdLine>();
     c->processRange = cmdLineRange(base, QStringLiteral("PROCESS"));
@@ -289,7 +289,7 @@ void MatchIndex::prepareCmdLine(const StringList& base)
     m_cmdLine = std::move(c);
 }
 
-void MatchIndex::prepareSystemFile(const StringList& base)
+void MatchIndex::prepareSystemFile(const BaseText& base)
 {
     auto f = std::make_unique<SystemFile>();
     f->lines.reserve(size_t(base.count()));
