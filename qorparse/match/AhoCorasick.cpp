@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-AhoCorasick::AhoCorasick(const std::vector<std::u16string>& patterns)
+AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
 {
     m_patternLength.resize(patterns.size());
     for (size_t i = 0; i < patterns.size(); ++i)
@@ -20,7 +20,11 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string>& patterns)
             order.push_back(int(i));
             units += patterns[i].size();
         }
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return patterns[size_t(a)] < patterns[size_t(b)]; });
+    // Equal patterns sort by id, so the first of them is the one a node keeps.
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = patterns[size_t(a)].compare(patterns[size_t(b)]);
+        return c < 0 || (c == 0 && a < b);
+    });
 
     m_nodes.reserve(units);
     m_unit.reserve(units);

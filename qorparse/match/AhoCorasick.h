@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A multi-pattern automaton: one pass over a text reports every occurrence of
@@ -11,8 +12,13 @@
 class AhoCorasick {
 public:
     AhoCorasick() = default;
-    // patterns: distinct, non-empty; pattern i is reported as id i.
-    explicit AhoCorasick(const std::vector<std::u16string>& patterns);
+    // Pattern i is reported as id i; of equal patterns only the first is
+    // reported, and empty ones never. The views need not outlive the build.
+    explicit AhoCorasick(const std::vector<std::u16string_view>& patterns);
+    explicit AhoCorasick(const std::vector<std::u16string>& patterns)
+        : AhoCorasick(std::vector<std::u16string_view>(patterns.begin(), patterns.end()))
+    {
+    }
 
     bool isEmpty() const { return m_patternLength.empty(); }
     int patternLength(int id) const { return m_patternLength[size_t(id)]; }

@@ -28,9 +28,9 @@
 
 namespace {
 
-std::u16string units(const QString& s)
+std::u16string_view units(const QString& s)
 {
-    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+    return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
 }
 
 std::u16string units(const QByteArray& bytes)
@@ -78,12 +78,6 @@ std::shared_ptr<const boost::regex> alternationOf(const QByteArray& alternation)
     }
 }
 
-void noteFirst(QHash<QString, int>& firstLineOf, const QString& text, int line)
-{
-    if (!text.isEmpty() && !firstLineOf.contains(text))
-        firstLineOf.insert(text, line);
-}
-
 } // namespace
 
 void MatchIndex::PatternLines::add(int baseLine, const QString& pattern)
@@ -127,7 +121,7 @@ void MatchIndex::PatternLines::build()
             byLiteral[size_t(*it)].push_back(int(p));
         }
     }
-    literals = AhoCorasick(literalUnits);
+    literals = AhoCorasick(std::vector<std::u16string_view>(literalUnits.begin(), literalUnits.end()));
     std::sort(invalid.begin(), invalid.end());
     if (!unfiltered.empty())
         gate = alternationOf(alternation);
@@ -194,16 +188,17 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
     return -1;
 }
 
-void MatchIndex::Fragments::build(const QHash<QString, int>& firstLineOf)
+void MatchIndex::Fragments::add(const QString& text, int line)
 {
-    std::vector<std::u16string> patterns;
-    patterns.reserve(size_t(firstLineOf.size()));
-    firstLine.clear();
-    for (auto it = firstLineOf.begin(); it != firstLineOf.end(); ++it) {
-        patterns.push_back(units(it.key()));
-        firstLine.push_back(it.value());
-    }
-    automaton = AhoCorasick(patterns);
+    // Equal texts are left to the automaton, which reports the first added.
+    pending.push_back(units(text));
+    firstLine.push_back(line);
+}
+
+void MatchIndex::Fragments::build()
+{
+    automaton = AhoCorasick(pending);
+    pending = {};
 }
 
 MatchIndex::MatchIndex(
@@ -221,7 +216,6 @@ void MatchIndex::prepareMalware(const BaseText& base)
 {
     auto m = std::make_unique<Malware>();
     m->lines.resize(size_t(base.count()));
-    QHash<QString, int> firstLineOf;
     for (int i = 0; i < base.count(); ++i) {
         MalwareLine& l = m->lines[size_t(i)];
         const QString entry = base.at(i).toLower();
@@ -250,10 +244,10 @@ void MatchIndex::prepareMalware(const BaseText& base)
                 m->extensions.insert(l.entry, i);
         }
         else {
-            noteFirst(firstLineOf, l.entry, i);
+            m->fragments.add(l.entry, i);
         }
     }
-    m->fragments.build(firstLineOf);
+    m->fragments.build();
     m->patterns.build();
     m_malware = std::move(m);
 }
@@ -261,15 +255,17 @@ void MatchIndex::prepareMalware(const BaseText& base)
 void MatchIndex::prepareIgnore(const BaseText& base)
 {
     auto g = std::make_unique<Ignore>();
-    QHash<QString, int> firstLineOf;
+    std::vector<QString> lines; // the automaton is built over views of these
+    lines.reserve(size_t(base.count()));
     for (int i = 0; i < base.count(); ++i) {
-        const QString& line = base.at(i);
+        lines.push_back(base.at(i));
+        const QString& line = lines.back();
         if (textContains(line, QStringLiteral("regexp#")) || textContains(line, QStringLiteral("REGEXP#")))
             g->patterns.add(i, line.mid(7));
         else
-            noteFirst(firstLineOf, line, i);
+            g->fragments.add(line, i);
     }
-    g->fragments.build(firstLineOf);
+    g->fragments.build();
     g->patterns.build();
     m_ignore = std::move(g);
 }
@@ -281,10 +277,13 @@ void MatchIndex::prepareCmdLine(const BaseText& base)
     c->taskRange = cmdLineRange(base, QStringLiteral("TASKSHEDULER"));
     for (auto [range, fragments] :
         { std::pair { c->processRange, &c->process }, std::pair { c->taskRange, &c->task } }) {
-        QHash<QString, int> firstLineOf;
-        for (int i = range.first; i <= range.last; ++i)
-            noteFirst(firstLineOf, base.at(i), i);
-        fragments->build(firstLineOf);
+        std::vector<QString> lines; // the automaton is built over views of these
+        lines.reserve(size_t(std::max(0, range.last - range.first + 1)));
+        for (int i = range.first; i <= range.last; ++i) {
+            lines.push_back(base.at(i));
+            fragments->add(lines.back(), i);
+        }
+        fragments->build();
     }
     m_cmdLine = std::move(c);
 }
@@ -294,7 +293,7 @@ void MatchIndex::prepareSystemFile(const BaseText& base)
     auto f = std::make_unique<SystemFile>();
     f->lines.reserve(size_t(base.count()));
     QHash<QString, int> nameId;
-    std::vector<std::u16string> names;
+    std::vector<std::u16string_view> names;
     for (int i = 0; i < base.count(); ++i) {
         f->lines.emplace_back(base.at(i));
         const QString& name = f->lines.back().name;

@@ -89,12 +89,14 @@ private:
         // reached first.
         int firstFinding(const QString& lowerText, int limit, const char* baseFile) const;
     };
-    // Distinct texts searched for as substrings, each with the first line
-    // that holds it.
+    // Texts searched for as substrings, each with its line; of equal texts
+    // the automaton reports the first, which holds the first line.
     struct Fragments {
         AhoCorasick automaton;
-        std::vector<int> firstLine;
-        void build(const QHash<QString, int>& firstLineOf);
+        std::vector<int> firstLine; // per text added
+        std::vector<std::u16string_view> pending; // until built
+        void add(const QString& text, int line);
+        void build();
     };
 
     struct Malware {
