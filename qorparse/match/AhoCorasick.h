@@ -42,15 +42,18 @@ public:
 
 private:
     // Nodes are numbered breadth first, so the children of a node are a run
-    // of consecutive nodes.
+    // of consecutive nodes, ending where the next node's children begin.
     struct Node {
         int firstChild = 0;
-        int childCount = 0;
         int fail = 0;
         int output = 0; // nearest node on the fail chain that ends a pattern; 0 = none
         int pattern = -1; // the pattern ending here
     };
     int child(int node, char16_t c) const;
+    int childEnd(int node) const
+    {
+        return size_t(node) + 1 < m_nodes.size() ? m_nodes[size_t(node) + 1].firstChild : int(m_nodes.size());
+    }
     int next(int state, char16_t c) const
     {
         for (;;) {

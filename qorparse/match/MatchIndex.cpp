@@ -23,14 +23,17 @@
 #include "qorparse/match/RegexPrefilter.h"
 #include "qorparse/match/TextTests.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <climits>
 
 namespace {
 
+// constData, not utf16: a string made with fromRawData must not be copied.
 std::u16string_view units(const QString& s)
 {
-    return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+    return std::u16string_view(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
 }
 
 std::u16string units(const QByteArray& bytes)
@@ -215,26 +218,48 @@ MatchIndex::~MatchIndex() = default;
 void MatchIndex::prepareMalware(const BaseText& base)
 {
     auto m = std::make_unique<Malware>();
+    // Every line lower-cased into one text; the entries and patterns are
+    // views of it, so 50,000 lines cost no string of their own.
+    BaseText lowered = base;
+    lowered.toLower();
+    qsizetype total = 0;
+    for (int i = 0; i < lowered.count(); ++i)
+        total += lowered.utf8(i).size();
+    m->text.resize(total);
+    std::vector<std::pair<qsizetype, qsizetype>> at(size_t(lowered.count()));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QChar* const start = m->text.data();
+    QChar* out = start;
+    for (int i = 0; i < lowered.count(); ++i) {
+        QChar* const end = decoder.appendToBuffer(out, lowered.utf8(i));
+        at[size_t(i)] = { out - start, end - out };
+        out = end;
+    }
+    m->text.truncate(out - start);
+
     m->lines.resize(size_t(base.count()));
     for (int i = 0; i < base.count(); ++i) {
         MalwareLine& l = m->lines[size_t(i)];
-        const QString entry = base.at(i).toLower();
+        const QChar* const p = m->text.constData() + at[size_t(i)].first;
+        const qsizetype n = at[size_t(i)].second;
+        auto view = [&](qsizetype from) { return QString::fromRawData(p + from, n - from); };
+        const QString entry = view(0);
         if (textContains(entry, QStringLiteral("regexp#"))) {
             l.isPattern = true;
-            l.pattern = entry.mid(7);
+            l.pattern = view(7);
             m->patterns.add(i, l.pattern);
         }
         if (textContains(entry, QStringLiteral("d#"))) {
             l.chain = MalwareLine::Folder;
-            l.entry = entry.mid(2);
+            l.entry = view(2);
         }
         else if (textContains(entry, QStringLiteral("dm#"))) {
             l.chain = MalwareLine::FolderBelow;
-            l.entry = entry.mid(3);
+            l.entry = view(3);
         }
         else if (textContains(entry, QStringLiteral("e#"))) {
             l.chain = MalwareLine::Extension;
-            l.entry = entry.mid(2);
+            l.entry = view(2);
         }
         else {
             l.entry = entry;

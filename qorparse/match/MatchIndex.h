@@ -100,6 +100,7 @@ private:
     };
 
     struct Malware {
+        QString text; // every line lower-cased; entries and patterns view it
         std::vector<MalwareLine> lines;
         Fragments fragments;
         QHash<QString, int> extensions;
