@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -76,15 +77,46 @@ inline char asciiLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
-constexpr uint64_t kFnvOffset = 1469598103934665603ULL;
-constexpr uint64_t kFnvPrime = 1099511628211ULL;
+constexpr uint64_t kAsciiUpperBound = 0x3f3f3f3f3f3f3f3fULL; // 'A' + this sets the top bit
+constexpr uint64_t kAsciiUpperEnd = 0x2525252525252525ULL; // past 'Z' + this sets it
+constexpr uint64_t kMix = 0x9E3779B97F4A7C15ULL;
 
+// Eight ASCII bytes lower-cased at once; no byte carries into the next.
+inline uint64_t lowerAscii8(uint64_t w)
+{
+    const uint64_t upper = ((w + kAsciiUpperBound) ^ (w + kAsciiUpperEnd)) & kAsciiMask;
+    return w | (upper >> 2);
+}
+
+inline uint64_t mixWord(uint64_t h, uint64_t w)
+{
+    h = (h ^ w) * kMix;
+    return h ^ (h >> 29);
+}
+
+inline uint64_t finish(uint64_t h, size_t n)
+{
+    return mixWord(h, uint64_t(n) * kMix);
+}
+
+// The hash of bytes already folded; folded line hashes agree with it.
 uint64_t hashBytes(QByteArrayView b)
 {
-    uint64_t h = kFnvOffset;
-    for (char c : b)
-        h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
-    return h;
+    const char* p = b.data();
+    const size_t n = size_t(b.size());
+    uint64_t h = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        memcpy(&w, p + i, 8);
+        h = mixWord(h, w);
+    }
+    if (i < n) {
+        uint64_t w = 0;
+        memcpy(&w, p + i, n - i);
+        h = mixWord(h, w);
+    }
+    return finish(h, n);
 }
 
 } // namespace
@@ -197,14 +229,20 @@ bool BaseText::lineEqualsFolded(int i, QByteArrayView folded) const
 
 uint64_t BaseText::foldedHash(int i) const
 {
+    // ASCII lines, nearly all, are folded eight bytes at a time on the way.
     const QByteArrayView line = utf8(i);
-    uint64_t h = kFnvOffset;
-    for (char c : line) {
-        if (static_cast<unsigned char>(c) >= 0x80)
+    const char* p = line.data();
+    const size_t n = size_t(line.size());
+    uint64_t h = 0;
+    size_t k = 0;
+    for (; k < n; k += 8) {
+        uint64_t w = 0;
+        memcpy(&w, p + k, std::min<size_t>(8, n - k));
+        if (w & kAsciiMask)
             return hashBytes(foldUtf8(line));
-        h = (h ^ static_cast<unsigned char>(asciiLower(c))) * kFnvPrime;
+        h = mixWord(h, lowerAscii8(w));
     }
-    return h;
+    return finish(h, n);
 }
 
 void BaseText::prepareLookUp() const

@@ -87,6 +87,16 @@ void MatchIndex::PatternLines::add(int baseLine, const QString& pattern)
 {
     line.push_back(baseLine);
     text.push_back(pattern);
+    // A pattern written on several lines is compiled, joined and run once.
+    const auto known = firstWithText.constFind(pattern);
+    if (known != firstWithText.constEnd()) {
+        same.push_back(*known);
+        compiled.push_back(compiled[size_t(*known)]);
+        return;
+    }
+    const int p = int(line.size()) - 1;
+    firstWithText.insert(pattern, p);
+    same.push_back(p);
     compiled.push_back(compilePattern(pattern));
 }
 
@@ -95,6 +105,7 @@ void MatchIndex::PatternLines::build()
     QHash<QByteArray, int> literalId;
     std::vector<std::u16string> literalUnits;
     QByteArray alternation;
+    repeats.resize(line.size());
     for (size_t p = 0; p < line.size(); ++p) {
         if (!compiled[p].regex) {
             invalid.push_back(int(p));
@@ -108,6 +119,10 @@ void MatchIndex::PatternLines::build()
         if (!useful) {
             if (!joinsGate(bytes)) {
                 invalid.push_back(int(p));
+                continue;
+            }
+            if (same[p] != int(p)) {
+                repeats[size_t(same[p])].push_back(int(p));
                 continue;
             }
             unfiltered.push_back(int(p));
@@ -125,6 +140,7 @@ void MatchIndex::PatternLines::build()
         }
     }
     literals = AhoCorasick(std::vector<std::u16string_view>(literalUnits.begin(), literalUnits.end()));
+    firstWithText = {};
     std::sort(invalid.begin(), invalid.end());
     if (!unfiltered.empty())
         gate = alternationOf(alternation);
@@ -169,7 +185,11 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
                 }
             }
             if (open)
-                candidates.insert(candidates.end(), unfiltered.begin() + run.first, unfiltered.begin() + run.end);
+                for (int u = run.first; u < run.end; ++u) {
+                    const int p = unfiltered[size_t(u)];
+                    candidates.push_back(p);
+                    candidates.insert(candidates.end(), repeats[size_t(p)].begin(), repeats[size_t(p)].end());
+                }
         }
     }
     literals.scan(bytes.constData(), size_t(bytes.size()), [&](int id, std::ptrdiff_t) {
@@ -178,15 +198,20 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
     });
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    // A repeated pattern comes after its first line, which already failed.
+    std::vector<int> failed;
     for (int p : candidates) {
         const int at = line[size_t(p)];
         if (at > limit)
             break;
+        if (same[size_t(p)] != p && std::find(failed.begin(), failed.end(), same[size_t(p)]) != failed.end())
+            continue;
         const CompiledPattern& c = compiled[size_t(p)];
         if (!c.regex)
             throw PassError(baseLineReason(baseFile, at, c.error));
         if (searchAnsi(*c.regex, bytes, baseFile, at))
             return p;
+        failed.push_back(same[size_t(p)]);
     }
     return -1;
 }

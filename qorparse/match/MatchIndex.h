@@ -66,6 +66,11 @@ private:
         std::vector<int> line; // base line of each pattern, ascending
         std::vector<CompiledPattern> compiled; // per pattern
         std::vector<QString> text; // per pattern
+        std::vector<int> same; // per pattern: the first pattern of equal text
+        // Per first pattern of a text: the later ones of that text that are
+        // not in the gate (only the first of equal texts joins it).
+        std::vector<std::vector<int>> repeats;
+        QHash<QString, int> firstWithText; // while adding
         std::vector<int> invalid; // did not compile, or cannot join the gate: always tried
         std::vector<int> unfiltered; // no useful literal: run when the gate finds the text
         // All unfiltered patterns as one alternation: one search tells
