@@ -306,6 +306,10 @@ void BaseText::setBytes(QByteArray utf8)
     m_indexed = false;
     const char* p = m_text.constData();
     const size_t n = size_t(m_text.size());
+    size_t breaks = 0;
+    for (const char* q = p; (q = static_cast<const char*>(memchr(q, '\n', size_t(p + n - q)))); ++q)
+        ++breaks;
+    m_lines.reserve(breaks + 1);
     size_t start = 0;
     for (size_t k = 0; k < n; ++k) {
         const char c = p[k];
