@@ -3,6 +3,64 @@
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+// Sorts the ids by their patterns, equal patterns by id, so the first of
+// them is the one a node keeps. Four units at a time: each round packs the
+// next four units of every pattern still tied into a key and sorts the keys
+// in place, so a pattern's text is read once per round instead of at every
+// comparison, which keeps large bases out of the cache misses that made
+// sorting grow faster than the base.
+void sortPatterns(const std::vector<std::u16string_view>& patterns, std::vector<int>& order)
+{
+    struct Item {
+        uint64_t key;
+        uint32_t window; // units of the pattern in this round's four
+        int id;
+    };
+    std::vector<Item> items(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        items[k].id = order[k];
+    struct Range {
+        size_t lo, hi, depth;
+    };
+    std::vector<Range> pending { { 0, items.size(), 0 } };
+    while (!pending.empty()) {
+        const Range r = pending.back();
+        pending.pop_back();
+        for (size_t k = r.lo; k < r.hi; ++k) {
+            const std::u16string_view p = patterns[size_t(items[k].id)];
+            uint64_t key = 0;
+            uint32_t w = 0;
+            for (; w < 4 && r.depth + w < p.size(); ++w)
+                key |= uint64_t(p[r.depth + w]) << (48 - 16 * w);
+            items[k].key = key;
+            items[k].window = w;
+        }
+        // A pattern that ends inside the four sorts before one that goes on.
+        std::sort(items.begin() + std::ptrdiff_t(r.lo), items.begin() + std::ptrdiff_t(r.hi),
+            [](const Item& a, const Item& b) {
+                if (a.key != b.key)
+                    return a.key < b.key;
+                if (a.window != b.window)
+                    return a.window < b.window;
+                return a.id < b.id;
+            });
+        for (size_t k = r.lo; k < r.hi;) {
+            size_t e = k + 1;
+            while (e < r.hi && items[e].key == items[k].key && items[e].window == items[k].window)
+                ++e;
+            if (e - k > 1 && items[k].window == 4)
+                pending.push_back({ k, e, r.depth + 4 });
+            k = e;
+        }
+    }
+    for (size_t k = 0; k < items.size(); ++k)
+        order[k] = items[k].id;
+}
+
+} // namespace
+
 AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
 {
     m_patternLength.resize(patterns.size());
@@ -20,11 +78,7 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
             order.push_back(int(i));
             units += patterns[i].size();
         }
-    // Equal patterns sort by id, so the first of them is the one a node keeps.
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = patterns[size_t(a)].compare(patterns[size_t(b)]);
-        return c < 0 || (c == 0 && a < b);
-    });
+    sortPatterns(patterns, order);
 
     // The patterns copied out in sorted order: each level of the build then
     // reads one buffer front to back instead of jumping between strings.
