@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class StringList;
+class BaseText;
 
 // The bases prepared once for fast matching: every pattern compiled, every
 // path fragment, file name and command-line fragment in a multi-pattern
@@ -25,8 +25,8 @@ class StringList;
 // prepared, remembered, and reported only when a search reaches that line.
 class MatchIndex {
 public:
-    MatchIndex(const StringList& malware, const StringList& ignoreFiles, const StringList& cmdLines,
-        const StringList& systemFiles);
+    MatchIndex(
+        const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines, const BaseText& systemFiles);
     ~MatchIndex();
     MatchIndex(const MatchIndex&) = delete;
     MatchIndex& operator=(const MatchIndex&) = delete;
@@ -66,6 +66,11 @@ private:
         std::vector<int> line; // base line of each pattern, ascending
         std::vector<CompiledPattern> compiled; // per pattern
         std::vector<QString> text; // per pattern
+        std::vector<int> same; // per pattern: the first pattern of equal text
+        // Per first pattern of a text: the later ones of that text that are
+        // not in the gate (only the first of equal texts joins it).
+        std::vector<std::vector<int>> repeats;
+        QHash<QString, int> firstWithText; // while adding
         std::vector<int> invalid; // did not compile, or cannot join the gate: always tried
         std::vector<int> unfiltered; // no useful literal: run when the gate finds the text
         // All unfiltered patterns as one alternation: one search tells
@@ -89,15 +94,18 @@ private:
         // reached first.
         int firstFinding(const QString& lowerText, int limit, const char* baseFile) const;
     };
-    // Distinct texts searched for as substrings, each with the first line
-    // that holds it.
+    // Texts searched for as substrings, each with its line; of equal texts
+    // the automaton reports the first, which holds the first line.
     struct Fragments {
         AhoCorasick automaton;
-        std::vector<int> firstLine;
-        void build(const QHash<QString, int>& firstLineOf);
+        std::vector<int> firstLine; // per text added
+        std::vector<std::u16string_view> pending; // until built
+        void add(const QString& text, int line);
+        void build();
     };
 
     struct Malware {
+        QString text; // every line lower-cased; entries and patterns view it
         std::vector<MalwareLine> lines;
         Fragments fragments;
         QHash<QString, int> extensions;
@@ -117,10 +125,10 @@ private:
         std::vector<std::vector<int>> linesOfName;
     };
 
-    void prepareMalware(const StringList& base);
-    void prepareIgnore(const StringList& base);
-    void prepareCmdLine(const StringList& base);
-    void prepareSystemFile(const StringList& base);
+    void prepareMalware(const BaseText& base);
+    void prepareIgnore(const BaseText& base);
+    void prepareCmdLine(const BaseText& base);
+    void prepareSystemFile(const BaseText& base);
 
     std::unique_ptr<Malware> m_malware;
     std::unique_ptr<Ignore> m_ignore;
