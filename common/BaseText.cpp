@@ -245,6 +245,14 @@ uint64_t BaseText::foldedHash(int i) const
     return finish(h, n);
 }
 
+// A slot holds line + 1 in its low bits and, while lines fit in 24 bits,
+// the top eight bits of the line's hash above them: most probes that miss
+// are settled without reading the line.
+uint32_t BaseText::slotTag(uint64_t hash) const
+{
+    return m_lineBits == 32 ? 0 : uint32_t(hash >> 56) << m_lineBits;
+}
+
 void BaseText::prepareLookUp() const
 {
     if (m_indexed)
@@ -252,24 +260,25 @@ void BaseText::prepareLookUp() const
     size_t size = 16;
     while (size < m_lines.size() * 2)
         size *= 2;
-    m_slots.assign(size * 2, 0); // pairs: line + 1, high half of the hash
+    m_slots.assign(size, 0);
+    m_lineBits = m_lines.size() < (1u << 24) - 1 ? 24 : 32;
+    const uint32_t lineMask = m_lineBits == 32 ? ~0u : (1u << m_lineBits) - 1;
     const size_t mask = size - 1;
     for (int i = 0; i < count(); ++i) {
         const uint64_t h = foldedHash(i);
-        const uint32_t tag = uint32_t(h >> 32);
+        const uint32_t tag = slotTag(h);
         QByteArray folded;
         for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
-            const uint32_t held = m_slots[slot * 2];
+            const uint32_t held = m_slots[slot];
             if (held == 0) {
-                m_slots[slot * 2] = uint32_t(i) + 1;
-                m_slots[slot * 2 + 1] = tag;
+                m_slots[slot] = tag | (uint32_t(i) + 1);
                 break;
             }
-            if (m_slots[slot * 2 + 1] != tag)
+            if ((held & ~lineMask) != tag)
                 continue;
             if (folded.isNull())
                 folded = foldUtf8(utf8(i));
-            if (lineEqualsFolded(int(held) - 1, folded))
+            if (lineEqualsFolded(int(held & lineMask) - 1, folded))
                 break; // the first equal line answers
         }
     }
@@ -288,14 +297,15 @@ int BaseText::indexOf(const QString& text) const
     }
     prepareLookUp();
     const uint64_t h = hashBytes(folded);
-    const uint32_t tag = uint32_t(h >> 32);
-    const size_t mask = m_slots.size() / 2 - 1;
+    const uint32_t tag = slotTag(h);
+    const uint32_t lineMask = m_lineBits == 32 ? ~0u : (1u << m_lineBits) - 1;
+    const size_t mask = m_slots.size() - 1;
     for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
-        const uint32_t held = m_slots[slot * 2];
+        const uint32_t held = m_slots[slot];
         if (held == 0)
             return -1;
-        if (m_slots[slot * 2 + 1] == tag && lineEqualsFolded(int(held) - 1, folded))
-            return int(held) - 1;
+        if ((held & ~lineMask) == tag && lineEqualsFolded(int(held & lineMask) - 1, folded))
+            return int(held & lineMask) - 1;
     }
 }
 

@@ -61,10 +61,12 @@ private:
     void appendLine(QByteArrayView utf8);
     bool lineEqualsFolded(int i, QByteArrayView folded) const;
     uint64_t foldedHash(int i) const;
+    uint32_t slotTag(uint64_t hash) const;
 
     QByteArray m_text;
     std::vector<Span> m_lines;
     // Open addressing: line number + 1 per slot, 0 for an empty slot.
     mutable std::vector<uint32_t> m_slots;
+    mutable int m_lineBits = 24;
     mutable bool m_indexed = false;
 };

@@ -53,8 +53,10 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
             int i = r.lo;
             // A pattern equal to the node's prefix sorts before its extensions.
             for (; i < r.hi && length(i) == depth; ++i)
-                if (m_nodes[size_t(r.node)].pattern < 0)
-                    m_nodes[size_t(r.node)].pattern = order[size_t(i)];
+                if (m_nodes[size_t(r.node)].out == 0) {
+                    m_nodes[size_t(r.node)].out = r.node;
+                    m_terminal.emplace_back(r.node, order[size_t(i)]);
+                }
             m_nodes[size_t(r.node)].firstChild = int(m_nodes.size());
             while (i < r.hi) {
                 const char16_t c = unitAt(i, depth);
@@ -74,7 +76,7 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
         if (m_unit[size_t(w)] < 256)
             m_rootTable[m_unit[size_t(w)]] = w;
 
-    // Fail and output links; in breadth-first numbering a node's fail target
+    // Fail links and the nearest pattern ends; in breadth-first numbering a node's fail target
     // is always done before the node.
     for (size_t u = 0; u < m_nodes.size(); ++u) {
         const Node nu = m_nodes[u];
@@ -94,7 +96,8 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
                 }
             }
             m_nodes[size_t(w)].fail = f;
-            m_nodes[size_t(w)].output = m_nodes[size_t(f)].pattern >= 0 ? f : m_nodes[size_t(f)].output;
+            if (m_nodes[size_t(w)].out != w)
+                m_nodes[size_t(w)].out = m_nodes[size_t(f)].out;
         }
     }
 }

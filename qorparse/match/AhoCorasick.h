@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A multi-pattern automaton: one pass over a text reports every occurrence of
@@ -32,9 +34,8 @@ public:
         int state = 0;
         for (std::size_t i = 0; i < n; ++i) {
             state = next(state, char16_t(static_cast<std::make_unsigned_t<Unit>>(text[i])));
-            for (int v = m_nodes[size_t(state)].pattern >= 0 ? state : m_nodes[size_t(state)].output; v > 0;
-                 v = m_nodes[size_t(v)].output) {
-                const int id = m_nodes[size_t(v)].pattern;
+            for (int v = m_nodes[size_t(state)].out; v > 0; v = m_nodes[size_t(m_nodes[size_t(v)].fail)].out) {
+                const int id = patternAt(v);
                 onMatch(id, std::ptrdiff_t(i) + 1 - m_patternLength[size_t(id)]);
             }
         }
@@ -46,9 +47,15 @@ private:
     struct Node {
         int firstChild = 0;
         int fail = 0;
-        int output = 0; // nearest node on the fail chain that ends a pattern; 0 = none
-        int pattern = -1; // the pattern ending here
+        int out = 0; // nearest node ending a pattern: itself, else on its fail chain; 0 = none
     };
+    // The pattern ending at a node; only the few such nodes carry one.
+    int patternAt(int node) const
+    {
+        const auto it = std::lower_bound(m_terminal.begin(), m_terminal.end(), node,
+            [](const std::pair<int, int>& t, int n) { return t.first < n; });
+        return it->second;
+    }
     int child(int node, char16_t c) const;
     int childEnd(int node) const
     {
@@ -69,5 +76,6 @@ private:
     std::vector<Node> m_nodes;
     std::vector<char16_t> m_unit; // the unit on the edge into each node
     std::vector<int> m_patternLength;
+    std::vector<std::pair<int, int>> m_terminal; // (node, pattern), by node
     int m_rootTable[256] = {};
 };

@@ -1,5 +1,8 @@
+#include "qorparse/bases/KnowledgeBase.h"
 #include "qorparse/match/AhoCorasick.h"
 #include "qorparse/match/BaseRegex.h"
+#include "qorparse/match/MatchIndex.h"
+#include "qorparse/match/PassError.h"
 #include "qorparse/match/RegexPrefilter.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +99,52 @@ TEST(MatchPrefilter, AutomatonReportsEveryOccurrence)
         = { { 0, 2 }, { 1, 1 }, { 2, 13 }, { 3, 2 }, { 4, 7 }, { 5, 6 }, { 5, 12 } };
     EXPECT_EQ(found, expected);
     EXPECT_EQ(automaton.patternLength(3), 4);
+}
+
+TEST(MatchPrefilter, AutomatonKeepsTheFirstOfEqualPatterns)
+{
+    const std::vector<std::u16string> patterns = { u"evil", u"", u"abc", u"evil", u"abc" };
+    const AhoCorasick automaton(patterns);
+    const std::u16string text = u"xevilabc";
+    std::vector<int> ids;
+    automaton.scan(text.data(), text.size(), [&](int id, std::ptrdiff_t) { ids.push_back(id); });
+    EXPECT_EQ(ids, (std::vector<int> { 0, 2 }));
+}
+
+// A pattern written on several lines runs once, yet every line keeps its
+// place: the first matching line wins, and an invalid pattern stops the
+// search where a walk over the lines would meet it.
+TEST(MatchPrefilter, RepeatedPatternsAnswerAsAWalkOverTheLines)
+{
+    const QString noLiteral = QStringLiteral("regexp#\\\\[a-f0-9]{8}\\.(exe|dll)$");
+    const QString shortLiteral = QStringLiteral("regexp#[0-9]{3}x");
+    KnowledgeBase kb;
+    for (const QString& l : { noLiteral, QStringLiteral("clean.txt"), noLiteral, shortLiteral, shortLiteral,
+             QStringLiteral("regexp#\\\\temp\\\\[0-9]+\\.tmp"), QStringLiteral("regexp#\\\\temp\\\\[0-9]+\\.tmp"),
+             QStringLiteral("regexp#("), QStringLiteral("regexp#(") })
+        kb.MalwareBase.add(l);
+    const auto bases = KnowledgeBase::prepare(kb);
+    const MatchIndex& index = bases->index();
+    const struct {
+        const char* file;
+        int line;
+    } cases[] = {
+        { "c:\\0123abcd.dll", 0 },
+        { "c:\\clean.txt", 1 },
+        { "c:\\a\\123x.txt", 3 },
+        { "c:\\temp\\42.tmp", 5 },
+    };
+    for (const auto& c : cases) {
+        const MatchIndex::MalwareHit hit = index.firstMalwareLine(QString::fromUtf8(c.file));
+        EXPECT_EQ(hit.line, c.line) << c.file;
+    }
+    try {
+        index.firstMalwareLine(QStringLiteral("c:\\nothing.txt"));
+        ADD_FAILURE() << "the invalid pattern was not reached";
+    }
+    catch (const PassError& e) {
+        EXPECT_TRUE(e.reason().startsWith(QStringLiteral("Malware.txt line 8: "))) << e.reason().toStdString();
+    }
 }
 
 } // namespace
