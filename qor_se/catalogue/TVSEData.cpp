@@ -2,6 +2,7 @@
 
 #include "qor_se/i18n/DataFile.h"
 #include "qor_se/i18n/TTranslate.h"
+#include "qor_se/i18n/TextKeys.h"
 
 #include "common/CodePage.h"
 
@@ -91,14 +92,16 @@ bool TVSEData::LoadCatalogueData(QByteArray image, const QString& fileName)
     m_groups.clear();
     m_commands.clear();
     if (!DataFile::DecodeDataFile(image, DataFile::kKindCatalogue)) {
-        ReportError(QStringLiteral("QOR-001 $QOR1109 ") + fileName + QStringLiteral(" $QOR0721"));
+        ReportError(QStringLiteral("QOR-001 ") + QLatin1String(TextKey::File) + QLatin1Char(' ') + fileName
+            + QLatin1Char(' ') + QLatin1String(TextKey::DamagedOrWrongFormat));
         return false;
     }
     DataFile::Header header;
     if (!DataFile::ReadHeader(image, header) || header.signature != "QOR")
         return false;
     if (DataFile::IsVersionTooNew(header.minVersion)) {
-        ReportError(QStringLiteral("QOR-002 $QOR1109 ") + fileName + QStringLiteral(" $QOR0477"));
+        ReportError(QStringLiteral("QOR-002 ") + QLatin1String(TextKey::File) + QLatin1Char(' ') + fileName
+            + QLatin1Char(' ') + QLatin1String(TextKey::MadeForNewerEditor));
         return false;
     }
     return ReadCatalogueRecords(image.mid(DataFile::kHeaderSize), header.recordCount, m_groups, m_commands);

@@ -1,6 +1,7 @@
 #include "qor_se/i18n/TTranslate.h"
 
 #include "qor_se/i18n/DataFile.h"
+#include "qor_se/i18n/TextKeys.h"
 
 #include "common/CodePage.h"
 
@@ -64,13 +65,15 @@ bool TTranslate::LoadLanguageData(QByteArray image, const QString& fileName)
     bool ok = false;
     DataFile::Header header;
     if (!DataFile::DecodeDataFile(image, DataFile::kKindLanguage)) {
-        ReportError(QStringLiteral("QOR-001 $QOR1109 ") + fileName + QStringLiteral(" $QOR0721"));
+        ReportError(QStringLiteral("QOR-001 ") + QLatin1String(TextKey::File) + QLatin1Char(' ') + fileName
+            + QLatin1Char(' ') + QLatin1String(TextKey::DamagedOrWrongFormat));
     }
     else if (!DataFile::ReadHeader(image, header) || header.signature != "QOR") {
         // not one of our files: no diagnostic
     }
     else if (DataFile::IsVersionTooNew(header.minVersion)) {
-        ReportError(QStringLiteral("QOR-002 $QOR1109 ") + fileName + QStringLiteral(" $QOR0477"));
+        ReportError(QStringLiteral("QOR-002 ") + QLatin1String(TextKey::File) + QLatin1Char(' ') + fileName
+            + QLatin1Char(' ') + QLatin1String(TextKey::MadeForNewerEditor));
     }
     else {
         m_valueA = header.valueA;

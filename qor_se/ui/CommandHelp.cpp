@@ -1,6 +1,7 @@
 #include "qor_se/ui/CommandHelp.h"
 
 #include "qor_se/catalogue/TVSEData.h"
+#include "qor_se/i18n/TextKeys.h"
 
 #include <QLocale>
 
@@ -52,14 +53,15 @@ QString CommandHelp::HelpText(const QString& word, int* command) const
 {
     *command = -1;
     if (word.isEmpty())
-        return QStringLiteral("$QOR1296");
+        return QLatin1String(TextKey::CaretHint);
     const int i = Find(word);
     if (i < 0)
-        return QLatin1Char('"') + word + QLatin1String("\" - $QOR1305");
+        return QLatin1Char('"') + word + QLatin1String("\" - ") + QLatin1String(TextKey::NotInCatalogue);
     *command = i;
     const TQORCmdDescr& c = m_catalogue.commands().at(i);
     QString text = c.declaration + QLatin1String("\r\n") + c.description;
     if (c.version > 0)
-        text += QLatin1String("\r\n$QOR1295 ") + QLocale().toString(double(c.version), 'f', 2);
+        text += QLatin1String("\r\n") + QLatin1String(TextKey::AvailableSinceQor) + QLatin1Char(' ')
+            + QLocale().toString(double(c.version), 'f', 2);
     return text;
 }

@@ -21,9 +21,9 @@ public:
     // Index of the command named word (lower case); -1 when none.
     int Find(const QString& word) const { return m_index.value(word, -1); }
 
-    // The untranslated help text for word: the "$QOR1296" text for an empty
+    // The untranslated help text for word: the CaretHint text for an empty
     // word; declaration, description and (version above 0) the version line
-    // for a command; the quoted word and "$QOR1305" otherwise. *command
+    // for a command; the quoted word and NotInCatalogue otherwise. *command
     // receives the command's index or -1.
     QString HelpText(const QString& word, int* command) const;
 

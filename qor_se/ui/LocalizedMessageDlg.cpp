@@ -1,6 +1,7 @@
 #include "qor_se/ui/LocalizedMessageDlg.h"
 
 #include "qor_se/i18n/TTranslate.h"
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/ui/FormTranslation.h"
 
 #include <QMessageBox>
@@ -20,15 +21,15 @@ struct ButtonInfo {
 std::array<ButtonInfo, 9>& Buttons()
 {
     static std::array<ButtonInfo, 9> buttons = { {
-        { MsgDlgBtn::Yes, QMessageBox::YesRole, QStringLiteral("&$QOR1585") },
-        { MsgDlgBtn::No, QMessageBox::NoRole, QStringLiteral("&$QOR1586") },
-        { MsgDlgBtn::OK, QMessageBox::AcceptRole, QStringLiteral("&$QOR1587") },
-        { MsgDlgBtn::Cancel, QMessageBox::RejectRole, QStringLiteral("&$QOR0612") },
-        { MsgDlgBtn::Abort, QMessageBox::RejectRole, QStringLiteral("&$QOR1588") },
-        { MsgDlgBtn::Retry, QMessageBox::AcceptRole, QStringLiteral("&$QOR1589") },
-        { MsgDlgBtn::Ignore, QMessageBox::AcceptRole, QStringLiteral("&$QOR1590") },
-        { MsgDlgBtn::All, QMessageBox::YesRole, QStringLiteral("&$QOR0154") },
-        { MsgDlgBtn::Help, QMessageBox::HelpRole, QStringLiteral("&$QOR1593") },
+        { MsgDlgBtn::Yes, QMessageBox::YesRole, QStringLiteral("&") + QLatin1String(TextKey::ButtonYes) },
+        { MsgDlgBtn::No, QMessageBox::NoRole, QStringLiteral("&") + QLatin1String(TextKey::ButtonNo) },
+        { MsgDlgBtn::OK, QMessageBox::AcceptRole, QStringLiteral("&") + QLatin1String(TextKey::ButtonOk) },
+        { MsgDlgBtn::Cancel, QMessageBox::RejectRole, QStringLiteral("&") + QLatin1String(TextKey::Cancel) },
+        { MsgDlgBtn::Abort, QMessageBox::RejectRole, QStringLiteral("&") + QLatin1String(TextKey::ButtonAbort) },
+        { MsgDlgBtn::Retry, QMessageBox::AcceptRole, QStringLiteral("&") + QLatin1String(TextKey::ButtonRetry) },
+        { MsgDlgBtn::Ignore, QMessageBox::AcceptRole, QStringLiteral("&") + QLatin1String(TextKey::ButtonIgnore) },
+        { MsgDlgBtn::All, QMessageBox::YesRole, QStringLiteral("&") + QLatin1String(TextKey::All) },
+        { MsgDlgBtn::Help, QMessageBox::HelpRole, QStringLiteral("&") + QLatin1String(TextKey::ButtonHelp) },
     } };
     return buttons;
 }
@@ -36,8 +37,9 @@ std::array<ButtonInfo, 9>& Buttons()
 // Warning, error, information, confirmation.
 std::array<QString, 4>& TypeCaptions()
 {
-    static std::array<QString, 4> captions = { QStringLiteral("$QOR1594"), QStringLiteral("$QOR1595"),
-        QStringLiteral("$QOR1596"), QStringLiteral("$QOR1597") };
+    static std::array<QString, 4> captions
+        = { QLatin1String(TextKey::WarningCaption), QLatin1String(TextKey::ErrorCaption),
+              QLatin1String(TextKey::InformationCaption), QLatin1String(TextKey::ConfirmationCaption) };
     return captions;
 }
 

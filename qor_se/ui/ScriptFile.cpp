@@ -1,6 +1,7 @@
 #include "qor_se/ui/ScriptFile.h"
 
 #include "common/CodePage.h"
+#include "qor_se/i18n/TextKeys.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,11 +13,11 @@ bool Read(const QString& path, QString* text, TextFile::Encoding* encoding, QStr
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("$QOR2501 %1:\n%2").arg(path, f.errorString());
+        *error = (QLatin1String(TextKey::CannotReadFile) + QStringLiteral(" %1:\n%2")).arg(path, f.errorString());
         return false;
     }
     if (f.size() > kMaxBytes) {
-        *error = QStringLiteral("$QOR2503 %1 (%2 MB > %3 MB)")
+        *error = (QLatin1String(TextKey::FileTooLargeForScript) + QStringLiteral(" %1 (%2 MB > %3 MB)"))
                      .arg(path)
                      .arg(double(f.size()) / (1024 * 1024), 0, 'f', 1)
                      .arg(kMaxBytes / (1024 * 1024));
@@ -24,13 +25,13 @@ bool Read(const QString& path, QString* text, TextFile::Encoding* encoding, QStr
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("$QOR2501 %1:\n%2").arg(path, f.errorString());
+        *error = (QLatin1String(TextKey::CannotReadFile) + QStringLiteral(" %1:\n%2")).arg(path, f.errorString());
         return false;
     }
     // A zero byte is no part of a script unless the file is UTF-16.
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     if (!utf16 && bytes.contains('\0')) {
-        *error = QStringLiteral("$QOR2504 %1").arg(path);
+        *error = (QLatin1String(TextKey::FileIsBinary) + QStringLiteral(" %1")).arg(path);
         return false;
     }
     *text = TextFile::decode(bytes, encoding);
@@ -42,7 +43,7 @@ bool Write(const QString& path, const QString& text, TextFile::Encoding encoding
     const QByteArray bytes = TextFile::encode(WithCrLf(text), encoding);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        *error = QStringLiteral("$QOR2502 %1:\n%2").arg(path, f.errorString());
+        *error = (QLatin1String(TextKey::CannotWriteFile) + QStringLiteral(" %1:\n%2")).arg(path, f.errorString());
         return false;
     }
     return true;

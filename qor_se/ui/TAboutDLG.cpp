@@ -1,5 +1,6 @@
 #include "qor_se/ui/TAboutDLG.h"
 
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/ui/FormTranslation.h"
 
 #include <QApplication>
@@ -25,11 +26,12 @@ struct Contact {
 
 // Our own addresses: the project's site, forum, mail and documentation.
 const Contact kContacts[] = {
-    { "Label3", "$QOR0021:", "Label9", "QOR toolkit volunteers", "https://qor-tool.example/team/" },
-    { "Label4", "$QOR1061:", "Label10", "qor-tool.example", "https://qor-tool.example/" },
-    { "Label5", "$QOR0937:", "Label11", "forum.qor-tool.example", "https://forum.qor-tool.example/" },
-    { "Label6", "$QOR0743:", "Label12", "support@qor-tool.example", "mailto:support@qor-tool.example" },
-    { "Label7", "$QOR1025:", "Label13", "qor-tool.example/secur/qor_doc", "https://qor-tool.example/secur/qor_doc/" },
+    { "Label3", TextKey::Developer, "Label9", "QOR toolkit volunteers", "https://qor-tool.example/team/" },
+    { "Label4", TextKey::WebSite, "Label10", "qor-tool.example", "https://qor-tool.example/" },
+    { "Label5", TextKey::SupportForum, "Label11", "forum.qor-tool.example", "https://forum.qor-tool.example/" },
+    { "Label6", TextKey::Email, "Label12", "support@qor-tool.example", "mailto:support@qor-tool.example" },
+    { "Label7", TextKey::Documentation, "Label13", "qor-tool.example/secur/qor_doc",
+        "https://qor-tool.example/secur/qor_doc/" },
 };
 
 QLabel* centredLabel(const QString& name, const QString& text, int pixelSize, QWidget* parent)
@@ -49,14 +51,15 @@ QLabel* centredLabel(const QString& name, const QString& text, int pixelSize, QW
 
 QString TAboutDLG::VersionLine()
 {
-    return QStringLiteral("$QOR0935 4.42 $QOR1304 15.12.2013");
+    return QLatin1String(TextKey::Version) + QStringLiteral(" 4.42 ") + QLatin1String(TextKey::Of)
+        + QStringLiteral(" 15.12.2013");
 }
 
 TAboutDLG::TAboutDLG(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutDLG"));
-    setWindowTitle(QStringLiteral("$QOR0529"));
+    setWindowTitle(QLatin1String(TextKey::About));
     auto* layout = new QVBoxLayout(this);
 
     auto* head = new QHBoxLayout;
@@ -66,12 +69,12 @@ TAboutDLG::TAboutDLG(QWidget* parent)
     icon->setAlignment(Qt::AlignTop);
     head->addWidget(icon);
     auto* titles = new QVBoxLayout;
-    titles->addWidget(centredLabel(QStringLiteral("Label1"), QStringLiteral("$QOR1248"), 19, this));
-    QLabel* purpose = centredLabel(QStringLiteral("Label8"), QStringLiteral("$QOR1249"), 0, this);
+    titles->addWidget(centredLabel(QStringLiteral("Label1"), QLatin1String(TextKey::ProgramTitle), 19, this));
+    QLabel* purpose = centredLabel(QStringLiteral("Label8"), QLatin1String(TextKey::ProgramPurpose), 0, this);
     purpose->setWordWrap(true);
     titles->addWidget(purpose);
     titles->addWidget(centredLabel(QStringLiteral("Label2"), VersionLine(), 16, this));
-    titles->addWidget(centredLabel(QStringLiteral("Label18"), QStringLiteral("$QOR0897"), 16, this));
+    titles->addWidget(centredLabel(QStringLiteral("Label18"), QLatin1String(TextKey::FreeOfCharge), 16, this));
     head->addLayout(titles, 1);
     head->addSpacing(48);
     layout->addLayout(head);
@@ -82,13 +85,13 @@ TAboutDLG::TAboutDLG(QWidget* parent)
     page->setObjectName(QStringLiteral("TabSheet1"));
     auto* grid = new QGridLayout(page);
     int row = 0;
-    auto* text = new QLabel(QStringLiteral("$QOR0931"), page);
+    auto* text = new QLabel(QLatin1String(TextKey::AboutText), page);
     text->setObjectName(QStringLiteral("Label14"));
     text->setWordWrap(true);
     grid->addWidget(text, row++, 0, 1, 2);
     grid->setRowMinimumHeight(row++, 8);
     for (const Contact& c : kContacts) {
-        auto* caption = new QLabel(QString::fromLatin1(c.captionKey), page);
+        auto* caption = new QLabel(QString::fromLatin1(c.captionKey) + QLatin1Char(':'), page);
         caption->setObjectName(QString::fromLatin1(c.captionName));
         auto* link = new QLabel(page);
         link->setObjectName(QString::fromLatin1(c.linkName));
@@ -104,7 +107,7 @@ TAboutDLG::TAboutDLG(QWidget* parent)
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(row, 1);
-    pages->addTab(page, QStringLiteral("$QOR0228"));
+    pages->addTab(page, QLatin1String(TextKey::Contacts));
     layout->addWidget(pages, 1);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -2,6 +2,7 @@
 
 #include "qor_se/catalogue/TVSEData.h"
 #include "qor_se/i18n/TTranslate.h"
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/ui/FormTranslation.h"
 
 #include <QCheckBox>
@@ -42,25 +43,26 @@ TAddCmdDLG::TAddCmdDLG(const TVSEData& catalogue, const QString& iniPath, QWidge
     , m_iniPath(iniPath)
 {
     setObjectName(QStringLiteral("AddCmdDLG"));
-    setWindowTitle(QStringLiteral("$QOR1255"));
+    setWindowTitle(QLatin1String(TextKey::AddCommand));
     setFont(formFont());
     resize(617, 640);
 
     PageControl = named(new QTabWidget(this), "PageControl");
     tsCmdList = named(new QWidget, "tsCmdList");
     tsTop20 = named(new QWidget, "tsTop20");
-    PageControl->addTab(tsCmdList, QStringLiteral("$QOR1252"));
+    PageControl->addTab(tsCmdList, QLatin1String(TextKey::Commands));
     PageControl->addTab(tsTop20, QStringLiteral("Top 20"));
 
     TextListBox = named(new QListWidget(tsCmdList), "TextListBox");
-    auto* filterBox = named(new QGroupBox(QStringLiteral(" $QOR1131 "), tsCmdList), "GroupBox1");
+    auto* filterBox
+        = named(new QGroupBox(QStringLiteral(" %1 ").arg(QLatin1String(TextKey::Filter)), tsCmdList), "GroupBox1");
     cbGroupFilter = named(new QComboBox(filterBox), "cbGroupFilter");
     ceFilter = named(new QLineEdit(filterBox), "ceFilter");
     ceFilter->setClearButtonEnabled(true);
     auto* grid = new QGridLayout(filterBox);
-    grid->addWidget(named(new QLabel(QStringLiteral("$QOR0331"), filterBox), "Label1"), 0, 0);
+    grid->addWidget(named(new QLabel(QLatin1String(TextKey::Group), filterBox), "Label1"), 0, 0);
     grid->addWidget(cbGroupFilter, 0, 1);
-    grid->addWidget(named(new QLabel(QStringLiteral("$QOR1253"), filterBox), "Label2"), 1, 0);
+    grid->addWidget(named(new QLabel(QLatin1String(TextKey::Text), filterBox), "Label2"), 1, 0);
     grid->addWidget(ceFilter, 1, 1);
     grid->setColumnStretch(1, 1);
     auto* cmdLayout = new QVBoxLayout(tsCmdList);
@@ -72,10 +74,10 @@ TAddCmdDLG::TAddCmdDLG(const TVSEData& catalogue, const QString& iniPath, QWidge
     topLayout->addWidget(Top20ListBox);
 
     auto* panel = named(new QWidget(this), "Panel1");
-    auto* okButton = named(new QPushButton(QStringLiteral("&$QOR1587"), panel), "OKBtn");
-    auto* cancelButton = named(new QPushButton(QStringLiteral("&$QOR0612"), panel), "CancelBtn");
+    auto* okButton = named(new QPushButton(QStringLiteral("&") + QLatin1String(TextKey::ButtonOk), panel), "OKBtn");
+    auto* cancelButton = named(new QPushButton(QStringLiteral("&") + QLatin1String(TextKey::Cancel), panel), "CancelBtn");
     okButton->setDefault(true);
-    cbComment = named(new QCheckBox(QStringLiteral("$QOR1251"), panel), "cbComment");
+    cbComment = named(new QCheckBox(QLatin1String(TextKey::InsertComment), panel), "cbComment");
     cbComment->setChecked(true);
     auto* panelLayout = new QHBoxLayout(panel);
     panelLayout->addWidget(cbComment);
@@ -126,7 +128,7 @@ void TAddCmdDLG::Prepare()
 
     cbGroupFilter->blockSignals(true);
     cbGroupFilter->clear();
-    cbGroupFilter->addItem(TranslateText(QStringLiteral("$QOR0154")), QVariant::fromValue(TVSEData::kAllGroups));
+    cbGroupFilter->addItem(TranslateText(QLatin1String(TextKey::All)), QVariant::fromValue(TVSEData::kAllGroups));
     for (const TQORCmdGroup& g : m_catalogue.groups())
         cbGroupFilter->addItem(TranslateText(g.name), QVariant::fromValue(qint64(g.groupId)));
     cbGroupFilter->setCurrentIndex(0);

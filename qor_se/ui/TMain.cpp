@@ -5,6 +5,7 @@
 #include "qor_se/check/ScriptChecker.h"
 #include "qor_se/i18n/Localisation.h"
 #include "qor_se/i18n/TTranslate.h"
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/ui/CommandHelp.h"
 #include "qor_se/ui/CommandListBox.h"
 #include "qor_se/ui/FormTranslation.h"
@@ -42,8 +43,9 @@
 namespace {
 
 const QString kDefaultWebHelpBase = QStringLiteral("https://qor-tool.example");
-// "$QOR0988|*.qor|$QOR1058": description and pattern pairs, translated with the form.
-const QString kFileFilter = QStringLiteral("$QOR0988|*.qor|$QOR1058");
+// Description and pattern pairs, translated with the form.
+const QString kFileFilter
+    = QLatin1String(TextKey::ScriptFilesFilter) + QStringLiteral("|*.qor|") + QLatin1String(TextKey::TextFilesFilter);
 
 template <typename W> W* named(W* w, const char* name)
 {
@@ -180,10 +182,10 @@ void TMain::buildWindow()
         toolbar->addWidget(b);
         return b;
     };
-    mbScriptWizard = button("mbScriptWizard", "$QOR1254", 169, QStyle::SP_FileDialogNewFolder);
-    mbAddCmd = button("mbAddCmd", "$QOR1255", 161, QStyle::SP_FileDialogDetailedView);
-    mbChkSyn = button("mbChkSyn", "$QOR0809", 179, QStyle::SP_DialogApplyButton);
-    mbGenerateTxt = button("mbGenerateTxt", "$QOR1256", 161, QStyle::SP_FileDialogContentsView);
+    mbScriptWizard = button("mbScriptWizard", TextKey::ScriptWizard, 169, QStyle::SP_FileDialogNewFolder);
+    mbAddCmd = button("mbAddCmd", TextKey::AddCommand, 161, QStyle::SP_FileDialogDetailedView);
+    mbChkSyn = button("mbChkSyn", TextKey::CheckSyntax, 179, QStyle::SP_DialogApplyButton);
+    mbGenerateTxt = button("mbGenerateTxt", TextKey::ForumText, 161, QStyle::SP_FileDialogContentsView);
     toolbar->addStretch(1);
     connect(mbScriptWizard, &QPushButton::clicked, this, &TMain::mbScriptWizardClick);
     connect(mbAddCmd, &QPushButton::clicked, this, &TMain::mbAddCmdClick);
@@ -215,7 +217,8 @@ void TMain::buildWindow()
     connect(lbCmdList, &CommandListBox::left, this, &TMain::hideCmdList);
     layout->addWidget(lbCmdList, 1);
 
-    GroupBox1 = named(new QGroupBox(QStringLiteral(" $QOR1257 "), central), "GroupBox1");
+    GroupBox1
+        = named(new QGroupBox(QStringLiteral(" %1 ").arg(QLatin1String(TextKey::CommandHelp)), central), "GroupBox1");
     GroupBox1->setFixedHeight(105);
     auto* helpLayout = new QHBoxLayout(GroupBox1);
     helpLayout->setContentsMargins(4, 2, 4, 4);
@@ -223,7 +226,7 @@ void TMain::buildWindow()
     mmHelp->setReadOnly(true);
     mmHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sbWebHelp = named(new QToolButton(GroupBox1), "sbWebHelp");
-    sbWebHelp->setToolTip(QStringLiteral("$QOR1258"));
+    sbWebHelp->setToolTip(QLatin1String(TextKey::OpenWebHelp));
     sbWebHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion)); // the disabled glyph comes from the icon
     sbWebHelp->setAutoRaise(true);
     sbWebHelp->setEnabled(false);
@@ -300,52 +303,54 @@ void TMain::buildMenus()
         return m;
     };
     const QKeySequence none;
-    QMenu* mmFile = menu("mmFile", "$QOR1109");
-    connect(addItem(mmFile, "mmClear", "$QOR1259", none), &QAction::triggered, this, &TMain::mmClearClick);
-    connect(
-        addItem(mmFile, "mmScriptWizard", "$QOR1254", none), &QAction::triggered, this, &TMain::mbScriptWizardClick);
-    connect(
-        addItem(mmFile, "mmFromTemplate", "$QOR1260", none), &QAction::triggered, this, &TMain::mmFromTemplateClick);
-    connect(addItem(mmFile, "mmOpen", "$QOR1261", none), &QAction::triggered, this, &TMain::mmOpenClick);
-    connect(addItem(mmFile, "mmSave", "$QOR1029", QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
+    QMenu* mmFile = menu("mmFile", TextKey::File);
+    connect(addItem(mmFile, "mmClear", TextKey::NewScript, none), &QAction::triggered, this, &TMain::mmClearClick);
+    connect(addItem(mmFile, "mmScriptWizard", TextKey::ScriptWizard, none), &QAction::triggered, this,
+        &TMain::mbScriptWizardClick);
+    connect(addItem(mmFile, "mmFromTemplate", TextKey::NewFromTemplate, none), &QAction::triggered, this,
+        &TMain::mmFromTemplateClick);
+    connect(addItem(mmFile, "mmOpen", TextKey::Open, none), &QAction::triggered, this, &TMain::mmOpenClick);
+    connect(addItem(mmFile, "mmSave", TextKey::Save, QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered, this,
         &TMain::mmSaveClick);
-    connect(addItem(mmFile, "mmAddReg", "$QOR1808", none), &QAction::triggered, this, &TMain::mmAddRegClick);
-    connect(addItem(mmFile, "mmDelReg", "$QOR1809", none), &QAction::triggered, this, &TMain::mmDelRegClick);
-    connect(addItem(mmFile, "mmExit", "$QOR0195", none), &QAction::triggered, this, &TMain::mmExitClick);
+    connect(addItem(mmFile, "mmAddReg", TextKey::AssociateQorFiles, none), &QAction::triggered, this,
+        &TMain::mmAddRegClick);
+    connect(addItem(mmFile, "mmDelReg", TextKey::RemoveQorAssociation, none), &QAction::triggered, this,
+        &TMain::mmDelRegClick);
+    connect(addItem(mmFile, "mmExit", TextKey::Exit, none), &QAction::triggered, this, &TMain::mmExitClick);
 
-    QMenu* mmEdit = menu("mmEdit", "$QOR1262");
-    connect(addItem(mmEdit, "mmUndo", "$QOR1263", QKeySequence(Qt::CTRL | Qt::Key_Z)), &QAction::triggered, mmSyntax,
+    QMenu* mmEdit = menu("mmEdit", TextKey::Edit);
+    connect(addItem(mmEdit, "mmUndo", TextKey::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)), &QAction::triggered, mmSyntax,
         &QsciScintilla::undo);
-    connect(addItem(mmEdit, "mmCopyToClipboard", "$QOR0359", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered,
-        this, &TMain::pmCopyClick);
-    connect(addItem(mmEdit, "N12", "$QOR1264", QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
+    connect(addItem(mmEdit, "mmCopyToClipboard", TextKey::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)),
+        &QAction::triggered, this, &TMain::pmCopyClick);
+    connect(addItem(mmEdit, "N12", TextKey::Cut, QKeySequence(Qt::CTRL | Qt::Key_X)), &QAction::triggered, this,
         &TMain::pmCutClick);
-    connect(addItem(mmEdit, "mmPasteFromClipboard", "$QOR1265", QKeySequence(Qt::CTRL | Qt::Key_V)),
+    connect(addItem(mmEdit, "mmPasteFromClipboard", TextKey::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)),
         &QAction::triggered, this, &TMain::pmPasteClick);
     // Selecting all is what the item says, so it does that.
-    connect(addItem(mmEdit, "mmSelectAll", "$QOR0173", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered, this,
-        &TMain::pmSelectAllClick);
+    connect(addItem(mmEdit, "mmSelectAll", TextKey::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
+        this, &TMain::pmSelectAllClick);
 
-    QMenu* mmService = menu("mmService", "$QOR0945");
-    connect(addItem(mmService, "mmAddCmd", "$QOR1255", QKeySequence(Qt::CTRL | Qt::Key_Return)), &QAction::triggered,
-        this, &TMain::mbAddCmdClick);
-    connect(addItem(mmService, "mmChkSyn", "$QOR0809", QKeySequence(Qt::Key_F9)), &QAction::triggered, this,
+    QMenu* mmService = menu("mmService", TextKey::Tools);
+    connect(addItem(mmService, "mmAddCmd", TextKey::AddCommand, QKeySequence(Qt::CTRL | Qt::Key_Return)),
+        &QAction::triggered, this, &TMain::mbAddCmdClick);
+    connect(addItem(mmService, "mmChkSyn", TextKey::CheckSyntax, QKeySequence(Qt::Key_F9)), &QAction::triggered, this,
         &TMain::mbChkSynClick);
-    connect(
-        addItem(mmService, "mmGenerateTxt", "$QOR1256", none), &QAction::triggered, this, &TMain::mbGenerateTxtClick);
+    connect(addItem(mmService, "mmGenerateTxt", TextKey::ForumText, none), &QAction::triggered, this,
+        &TMain::mbGenerateTxtClick);
 
-    QMenu* mmHlp = menu("mmHlp", "$QOR1041");
-    connect(addItem(mmHlp, "mmAbout", "$QOR0529", none), &QAction::triggered, this, &TMain::mmAboutClick);
+    QMenu* mmHlp = menu("mmHlp", TextKey::Help);
+    connect(addItem(mmHlp, "mmAbout", TextKey::About, none), &QAction::triggered, this, &TMain::mmAboutClick);
 
     pmSynmemo = named(new QMenu(this), "pmSynmemo");
-    connect(addItem(pmSynmemo, "pmCopy", "$QOR0359", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered, this,
+    connect(addItem(pmSynmemo, "pmCopy", TextKey::Copy, QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered, this,
         &TMain::pmCopyClick);
-    connect(addItem(pmSynmemo, "pmCut", "$QOR1264", none), &QAction::triggered, this, &TMain::pmCutClick);
-    connect(addItem(pmSynmemo, "pmPaste", "$QOR1265", QKeySequence(Qt::CTRL | Qt::Key_V)), &QAction::triggered, this,
-        &TMain::pmPasteClick);
+    connect(addItem(pmSynmemo, "pmCut", TextKey::Cut, none), &QAction::triggered, this, &TMain::pmCutClick);
+    connect(addItem(pmSynmemo, "pmPaste", TextKey::Paste, QKeySequence(Qt::CTRL | Qt::Key_V)), &QAction::triggered,
+        this, &TMain::pmPasteClick);
     pmSynmemo->addSeparator()->setObjectName(QStringLiteral("N1"));
-    connect(addItem(pmSynmemo, "pmSelectALL", "$QOR0173", QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
-        this, &TMain::pmSelectAllClick);
+    connect(addItem(pmSynmemo, "pmSelectALL", TextKey::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A)),
+        &QAction::triggered, this, &TMain::pmSelectAllClick);
     // The context menu's shortcuts are shown only; the pane claims those keys (mmSyntaxKeyDown).
     for (QAction* a : pmSynmemo->actions())
         a->setShortcutContext(Qt::WidgetShortcut);
@@ -407,7 +412,7 @@ QString TMain::EditorIniPath() const
 void TMain::SetLastSaveName(const QString& name)
 {
     m_lastSaveName = name;
-    const QString title = TranslateText(QStringLiteral("$QOR1248"));
+    const QString title = TranslateText(QLatin1String(TextKey::ProgramTitle));
     setWindowTitle(name.isEmpty() ? title : title + QLatin1String(" [") + name + QLatin1Char(']'));
 }
 
@@ -598,7 +603,7 @@ void TMain::mbAddCmdClick()
 
 QString TMain::checkMessage(const qorcheck::CheckResult& r) const
 {
-    return QStringLiteral("$QOR0630: \"%1\" [%2,%3]")
+    return (QLatin1String(TextKey::ScriptError) + QStringLiteral(": \"%1\" [%2,%3]"))
         .arg(r.message)
         .arg(r.line)
         .arg(QString::number(r.column).left(255));
@@ -614,7 +619,7 @@ void TMain::mbChkSynClick()
         m_quiet->Invalidate();
     mmSyntax->SetErrorUnderline(r.line, r.column, r.ok ? QString() : TranslateText(checkMessage(r)));
     if (r.ok) {
-        LocalizedMessageDlg(QStringLiteral("$QOR1299"), MsgDlgType::Information, MsgDlgBtn::OK, this);
+        LocalizedMessageDlg(QLatin1String(TextKey::NoSyntaxErrors), MsgDlgType::Information, MsgDlgBtn::OK, this);
         mmSyntax->setFocus();
         return;
     }
@@ -674,13 +679,15 @@ bool TMain::saveTo(const QString& path)
     TextFile::Encoding encoding = m_encoding;
     if (line > 0) {
         // Never replace a character silently: say where it is and offer UTF-8 with a byte-order mark.
-        const QString question = QStringLiteral("$QOR2505 %1 $QOR2506 \"%2\" (U+%3).\n$QOR2507")
-                                     .arg(line)
-                                     .arg(character)
-                                     .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'));
+        const QString question
+            = (QLatin1String(TextKey::Line) + QStringLiteral(" %1 ") + QLatin1String(TextKey::CharacterNotInCodePage)
+                + QStringLiteral(" \"%2\" (U+%3).\n") + QLatin1String(TextKey::SaveAsUtf8Question))
+                  .arg(line)
+                  .arg(character)
+                  .arg(character.toUcs4().value(0), 4, 16, QLatin1Char('0'));
         if (LocalizedMessageDlg(question, MsgDlgType::Confirmation, MsgDlgBtn::Yes | MsgDlgBtn::No, this)
             != MsgDlgBtn::Yes) {
-            ShowStatus(TranslateText(QStringLiteral("$QOR2508")));
+            ShowStatus(TranslateText(QLatin1String(TextKey::ScriptNotSaved)));
             return false;
         }
         encoding = TextFile::Encoding::Utf8Bom;
@@ -699,8 +706,8 @@ void TMain::mmSaveClick()
 {
     if (!m_lastSaveName.isEmpty()) {
         if (saveTo(m_lastSaveName))
-            ShowStatus(TranslateText(QStringLiteral("$QOR1029")) + QLatin1String(": ") + m_lastSaveName
-                + QLatin1String(" - ") + TranslateText(QStringLiteral("$QOR1102")));
+            ShowStatus(TranslateText(QLatin1String(TextKey::Save)) + QLatin1String(": ") + m_lastSaveName
+                + QLatin1String(" - ") + TranslateText(QLatin1String(TextKey::Saved)));
         return;
     }
     if (!m_startupFile.isEmpty())
@@ -728,7 +735,8 @@ void TMain::mmClearClick()
 
 void TMain::mmExitClick()
 {
-    if (LocalizedMessageDlg(QStringLiteral("$QOR1297"), MsgDlgType::Confirmation, MsgDlgBtn::Yes | MsgDlgBtn::No, this)
+    if (LocalizedMessageDlg(
+            QLatin1String(TextKey::CloseEditorQuestion), MsgDlgType::Confirmation, MsgDlgBtn::Yes | MsgDlgBtn::No, this)
         == MsgDlgBtn::Yes)
         close();
 }

@@ -4,6 +4,7 @@
 #include "qor_se/ui/TMain.h"
 
 #include "qor_se/i18n/TTranslate.h"
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/shell/FileTypeRegistry.h"
 #include "qor_se/ui/ScriptEditor.h"
 #include "qor_se/ui/TAboutDLG.h"
@@ -90,10 +91,10 @@ void TMain::mmAboutClick()
 
 void TMain::mmAddRegClick()
 {
-    FileTypeRegistry::ForThisSystem(TranslateText(QStringLiteral("$QOR1248")))->Register(setup().programPath);
+    FileTypeRegistry::ForThisSystem(TranslateText(QLatin1String(TextKey::ProgramTitle)))->Register(setup().programPath);
 }
 
 void TMain::mmDelRegClick()
 {
-    FileTypeRegistry::ForThisSystem(TranslateText(QStringLiteral("$QOR1248")))->Remove();
+    FileTypeRegistry::ForThisSystem(TranslateText(QLatin1String(TextKey::ProgramTitle)))->Remove();
 }

@@ -1,5 +1,6 @@
 #include "qor_se/ui/TScriptWizard.h"
 
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/ui/FormTranslation.h"
 #include "qor_se/ui/LocalizedMessageDlg.h"
 
@@ -16,18 +17,19 @@ namespace {
 
 struct Group {
     const char* name;
-    const char* captionKey;
+    QString caption;
     std::initializer_list<W::Action> boxes; // top to bottom
 };
 
 // The groups from the top; the boxes' names and captions are the engine's.
 const Group kGroups[] = {
-    { "GroupBox2", " $QOR1276 ",
+    { "GroupBox2", QStringLiteral(" %1 ").arg(QLatin1String(TextKey::GeneralActions)),
         { W::Rootkit, W::QORGuard, W::AVUpdate, W::ExecuteSysClean, W::LSPFix, W::ClearHosts, W::SaveLog, W::Reboot } },
-    { "GroupBox4", " $QOR1284 ",
+    { "GroupBox4", QStringLiteral(" %1 ").arg(QLatin1String(TextKey::Quarantine)),
         { W::ClearQuarantine, W::Autoquarantine, W::QuarantineFile, W::CreateQuarantineArchive } },
-    { "GroupBox3", " $QOR1279 ", { W::DeleteFile, W::DelByCLSID, W::DelDriver, W::DelWinlogon, W::TerminateProcess } },
-    { "GroupBox1", "$QOR1267  ",
+    { "GroupBox3", QStringLiteral(" %1 ").arg(QLatin1String(TextKey::Removal)),
+        { W::DeleteFile, W::DelByCLSID, W::DelDriver, W::DelWinlogon, W::TerminateProcess } },
+    { "GroupBox1", QStringLiteral("%1  ").arg(QLatin1String(TextKey::BootCleaner)),
         { W::BCActivate, W::BCLog, W::BCImportDeletedList, W::BCImportQuarantineList, W::QrFile, W::BCDeleteFile,
             W::BCQrSvc, W::BCDeleteSvc } },
 };
@@ -39,11 +41,11 @@ TScriptWizard::TScriptWizard(const TVSEData& catalogue, QWidget* parent)
     , m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("ScriptWizard"));
-    setWindowTitle(QStringLiteral("$QOR1254"));
+    setWindowTitle(QLatin1String(TextKey::ScriptWizard));
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
     for (const Group& g : kGroups) {
-        auto* box = new QGroupBox(QString::fromLatin1(g.captionKey), this);
+        auto* box = new QGroupBox(g.caption, this);
         box->setObjectName(QString::fromLatin1(g.name));
         // Tight rows: the whole wizard fits a 768-pixel screen.
         auto* boxLayout = new QVBoxLayout(box);
@@ -65,7 +67,7 @@ TScriptWizard::TScriptWizard(const TVSEData& catalogue, QWidget* parent)
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
-    m_addComment = new QCheckBox(QStringLiteral("$QOR1283"), panel);
+    m_addComment = new QCheckBox(QLatin1String(TextKey::AddComments), panel);
     m_addComment->setObjectName(QStringLiteral("cbAddCmt"));
     m_addComment->setChecked(true);
     panelLayout->addWidget(m_addComment);
@@ -74,7 +76,7 @@ TScriptWizard::TScriptWizard(const TVSEData& catalogue, QWidget* parent)
     ok->setObjectName(QStringLiteral("BitBtn1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("$QOR0612"), panel);
+    auto* cancel = new QPushButton(QLatin1String(TextKey::Cancel), panel);
     cancel->setObjectName(QStringLiteral("BitBtn2"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     panelLayout->addWidget(ok);
@@ -95,7 +97,8 @@ void TScriptWizard::actionClicked(W::Action action, bool checked)
     QCheckBox* reboot = actionBox(W::Reboot);
     if (!W::AsksForReboot(action, checked, reboot->isChecked()))
         return;
-    if (LocalizedMessageDlg(QStringLiteral("$QOR1303"), MsgDlgType::Warning, MsgDlgBtn::Yes | MsgDlgBtn::No, this)
+    if (LocalizedMessageDlg(
+            QLatin1String(TextKey::RestartNeededQuestion), MsgDlgType::Warning, MsgDlgBtn::Yes | MsgDlgBtn::No, this)
         == MsgDlgBtn::Yes)
         reboot->setChecked(true);
 }

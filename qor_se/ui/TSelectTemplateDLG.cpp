@@ -1,5 +1,6 @@
 #include "qor_se/ui/TSelectTemplateDLG.h"
 
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/ui/FormTranslation.h"
 #include "qor_se/ui/LocalizedMessageDlg.h"
 #include "qor_se/wizards/TemplateFolder.h"
@@ -14,7 +15,7 @@ TSelectTemplateDLG::TSelectTemplateDLG(const QString& templateFolder, QWidget* p
     , m_folder(templateFolder)
 {
     setObjectName(QStringLiteral("SelectTemplateDLG"));
-    setWindowTitle(QStringLiteral("$QOR1260"));
+    setWindowTitle(QLatin1String(TextKey::NewFromTemplate));
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lbTemplates"));
@@ -28,7 +29,7 @@ TSelectTemplateDLG::TSelectTemplateDLG(const QString& templateFolder, QWidget* p
     ok->setObjectName(QStringLiteral("BitBtn1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("$QOR0612"), panel);
+    auto* cancel = new QPushButton(QLatin1String(TextKey::Cancel), panel);
     cancel->setObjectName(QStringLiteral("BitBtn2"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     panelLayout->addStretch();

@@ -1,5 +1,6 @@
 #include "qor_se/ui/TTextWizard.h"
 
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/ui/FormTranslation.h"
 #include "qor_se/ui/LocalizedMessageDlg.h"
 #include "qor_se/wizards/TemplateFolder.h"
@@ -20,14 +21,14 @@ TTextWizard::TTextWizard(const QString& profileFolder, const QString& iniPath, Q
     , m_iniPath(iniPath)
 {
     setObjectName(QStringLiteral("TextWizard"));
-    setWindowTitle(QStringLiteral("$QOR1256"));
+    setWindowTitle(QLatin1String(TextKey::ForumText));
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QWidget(this);
     top->setObjectName(QStringLiteral("Panel1"));
     auto* topLayout = new QHBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("$QOR1291"), top);
+    auto* label = new QLabel(QLatin1String(TextKey::Profile), top);
     label->setObjectName(QStringLiteral("Label1"));
     m_template = new QComboBox(top);
     m_template->setObjectName(QStringLiteral("cbTemplate"));
@@ -48,11 +49,11 @@ TTextWizard::TTextWizard(const QString& profileFolder, const QString& iniPath, Q
     bottom->setObjectName(QStringLiteral("Panel2"));
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(0, 0, 0, 0);
-    auto* copy = new QPushButton(QStringLiteral("$QOR1292"), bottom);
+    auto* copy = new QPushButton(QLatin1String(TextKey::CopyToClipboard), bottom);
     copy->setObjectName(QStringLiteral("BitBtn1"));
     copy->setAutoDefault(false);
     connect(copy, &QPushButton::clicked, this, &TTextWizard::CopyResult);
-    auto* close = new QPushButton(QStringLiteral("$QOR0266"), bottom);
+    auto* close = new QPushButton(QLatin1String(TextKey::Close), bottom);
     close->setObjectName(QStringLiteral("BitBtn2"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

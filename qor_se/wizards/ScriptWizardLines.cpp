@@ -1,37 +1,39 @@
 #include "qor_se/wizards/ScriptWizardLines.h"
 
 #include "qor_se/catalogue/TVSEData.h"
+#include "qor_se/i18n/TextKeys.h"
 
 const std::array<ScriptWizardLines::Line, ScriptWizardLines::ActionCount>& ScriptWizardLines::Lines()
 {
     // The line texts are the utility's own spellings, blanks included.
     static const std::array<Line, ActionCount> lines = { {
-        { ClearQuarantine, "cbClearQuarantine", "$QOR1286", "ClearQuarantine;" },
-        { Rootkit, "cbRootkit", "$QOR0499", "SearchRootkit(true, true);" },
-        { QORGuard, "cbQORGuard", "$QOR1277", "SetQORGuardStatus(true);" },
-        { AVUpdate, "cbAVUpdate", "$QOR0550", "ExecuteAVUpdate ;" },
-        { QuarantineFile, "cbQuarantineFile", "$QOR1287", "QuarantineFile(' ',' ');" },
-        { Autoquarantine, "cbAutoquarantine", "$QOR1285", "ExecuteAutoQuarantine;" },
-        { TerminateProcess, "cbTerminateProcess", "$QOR1282", "TerminateProcessByName('');" },
-        { DeleteFile, "cbDeleteFile", "$QOR1081", "DeleteFile();" },
-        { LSPFix, "cbLSPFix", "$QOR1278", "AutoFixSPI;" },
-        { ClearHosts, "cbClearHosts", "$QOR0629", "ClearHostsFile;" },
-        { DelByCLSID, "cbDelByCLSID", "$QOR1280", "DelCLSID('');" },
-        { DelDriver, "cbDelDriver", "$QOR1079", "DeleteService('', true);" },
-        { DelWinlogon, "cbDelWinlogon", "$QOR1281", "DelWinlogonNotifyByFileName('');" },
-        { BCLog, "cbBCLog", "$QOR1270", "BC_LogFile(GetQORDirectory + 'boot_clr.log');" },
-        { BCImportDeletedList, "cbBCImportDeletedList", "$QOR1268", "BC_ImportDeletedList;" },
-        { BCImportQuarantineList, "cbBCImportQuarantineList", "$QOR1271", "BC_ImportQuarantineList;" },
-        { QrFile, "cbQrFile", "$QOR1272", "BC_QrFile('');" },
-        { BCDeleteFile, "bcBCDeleteFile", "$QOR1273", "BC_DeleteFile('');" },
-        { BCQrSvc, "cbBCQrSvc", "$QOR1274", "BC_QrSvc('');" },
-        { BCDeleteSvc, "cbBCDeleteSvc", "$QOR1275", "BC_DeleteSvc('');" },
-        { BCActivate, "cbBCActivate", "$QOR1269", "BC_Activate;" },
-        { ExecuteSysClean, "cbExecuteSysClean", "$QOR1144", "ExecuteSysClean;" },
-        { CreateQuarantineArchive, "cbCreateQuarantineArchive", "$QOR1288",
+        { ClearQuarantine, "cbClearQuarantine", TextKey::ClearQuarantine, "ClearQuarantine;" },
+        { Rootkit, "cbRootkit", TextKey::SearchRootkits, "SearchRootkit(true, true);" },
+        { QORGuard, "cbQORGuard", TextKey::QorGuardOn, "SetQORGuardStatus(true);" },
+        { AVUpdate, "cbAVUpdate", TextKey::UpdateAntivirusBases, "ExecuteAVUpdate ;" },
+        { QuarantineFile, "cbQuarantineFile", TextKey::QuarantineFile, "QuarantineFile(' ',' ');" },
+        { Autoquarantine, "cbAutoquarantine", TextKey::AutomaticQuarantine, "ExecuteAutoQuarantine;" },
+        { TerminateProcess, "cbTerminateProcess", TextKey::TerminateProcess, "TerminateProcessByName('');" },
+        { DeleteFile, "cbDeleteFile", TextKey::DeleteFile, "DeleteFile();" },
+        { LSPFix, "cbLSPFix", TextKey::RepairSpiErrors, "AutoFixSPI;" },
+        { ClearHosts, "cbClearHosts", TextKey::CleanHostsFile, "ClearHostsFile;" },
+        { DelByCLSID, "cbDelByCLSID", TextKey::DeleteByClsid, "DelCLSID('');" },
+        { DelDriver, "cbDelDriver", TextKey::DeleteServiceOrDriver, "DeleteService('', true);" },
+        { DelWinlogon, "cbDelWinlogon", TextKey::DeleteWinlogonNotify, "DelWinlogonNotifyByFileName('');" },
+        { BCLog, "cbBCLog", TextKey::BootKeepLog, "BC_LogFile(GetQORDirectory + 'boot_clr.log');" },
+        { BCImportDeletedList, "cbBCImportDeletedList", TextKey::BootTakeDeletedList, "BC_ImportDeletedList;" },
+        { BCImportQuarantineList, "cbBCImportQuarantineList", TextKey::BootTakeQuarantineList,
+            "BC_ImportQuarantineList;" },
+        { QrFile, "cbQrFile", TextKey::BootQuarantineFile, "BC_QrFile('');" },
+        { BCDeleteFile, "bcBCDeleteFile", TextKey::BootDeleteFile, "BC_DeleteFile('');" },
+        { BCQrSvc, "cbBCQrSvc", TextKey::BootQuarantineService, "BC_QrSvc('');" },
+        { BCDeleteSvc, "cbBCDeleteSvc", TextKey::BootDeleteService, "BC_DeleteSvc('');" },
+        { BCActivate, "cbBCActivate", TextKey::BootActivate, "BC_Activate;" },
+        { ExecuteSysClean, "cbExecuteSysClean", TextKey::RunSystemCleanup, "ExecuteSysClean;" },
+        { CreateQuarantineArchive, "cbCreateQuarantineArchive", TextKey::CreateQuarantineArchive,
             "CreateQurantineArchive(GetQORDirectory+'quarantine.zip');" },
-        { SaveLog, "cbSaveLog", "$QOR1027", "SaveLog(GetQORDirectory+'qorlog.txt');" },
-        { Reboot, "cbReboot", "$QOR0703", "RebootWindows(true);" },
+        { SaveLog, "cbSaveLog", TextKey::SaveWorkLog, "SaveLog(GetQORDirectory+'qorlog.txt');" },
+        { Reboot, "cbReboot", TextKey::RestartComputer, "RebootWindows(true);" },
     } };
     return lines;
 }

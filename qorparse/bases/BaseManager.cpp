@@ -1,6 +1,7 @@
 #include "qorparse/bases/BaseManager.h"
 
 #include "common/StringList.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,8 +11,8 @@ const QString BaseManager::OrdinaryHeading = QStringLiteral("[Обычные в�
 
 BaseManager::BaseManager(const QString& appDir)
     : m_managerDir(appDir.endsWith(QLatin1Char('/')) ? appDir : appDir + QLatin1Char('/'))
-    , m_panels({ QStringLiteral("Имя базы:"), QStringLiteral("Всего:"), QStringLiteral("Добавлено:"),
-          QStringLiteral("Дубликатов:"), QString() })
+    , m_panels({ analyserText(AnalyserText::BaseNamePanel), analyserText(AnalyserText::TotalPanel),
+          analyserText(AnalyserText::AddedPanel), analyserText(AnalyserText::DuplicatesPanel), QString() })
 {
 }
 
@@ -141,9 +142,9 @@ QString BaseManager::paneTextFromLines(const QStringList& lines)
 
 void BaseManager::setCounts(int total, int added, int duplicates)
 {
-    m_panels[1] = QStringLiteral("Всего: ") + QString::number(total);
-    m_panels[2] = QStringLiteral("Добавлено: ") + QString::number(added);
-    m_panels[3] = QStringLiteral("Дубликатов: ") + QString::number(duplicates);
+    m_panels[1] = analyserText(AnalyserText::TotalPanel) + QLatin1Char(' ') + QString::number(total);
+    m_panels[2] = analyserText(AnalyserText::AddedPanel) + QLatin1Char(' ') + QString::number(added);
+    m_panels[3] = analyserText(AnalyserText::DuplicatesPanel) + QLatin1Char(' ') + QString::number(duplicates);
 }
 
 bool BaseManager::chooseBase(ManagedBase base)
@@ -170,7 +171,7 @@ bool BaseManager::chooseBase(ManagedBase base)
     else {
         m_pane = lines;
     }
-    m_panels[0] = QStringLiteral("Имя базы: ") + fileName(base);
+    m_panels[0] = analyserText(AnalyserText::BaseNamePanel) + QLatin1Char(' ') + fileName(base);
     setCounts(int(m_pane.size()), 0, 0);
     m_linesAtLoad = int(m_pane.size());
     return true;

@@ -3,6 +3,7 @@
 #include "common/IniFile.h"
 #include "common/StringList.h"
 #include "common/TextFile.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,11 +12,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-
-const QString BaseUpdater::UpdatedMessage = QStringLiteral("Базы обновлены, перезапустите программу");
-const QString BaseUpdater::NoUpdatesMessage = QStringLiteral("Обновлений на данный момент нет");
-const QString BaseUpdater::MessageCaption = QStringLiteral("Сообщение");
-const QString BaseUpdater::ErrorCaption = QStringLiteral("Внимание. Ошибка!");
 
 namespace {
 
@@ -29,9 +25,9 @@ QString notTextReason(const QNetworkReply& reply, const QByteArray& body)
     const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString().toLower();
     if (!type.isEmpty() && !type.startsWith(QLatin1String("text/"))
         && !type.startsWith(QLatin1String("application/octet-stream")))
-        return QStringLiteral("сервер прислал не текст (") + type + QLatin1Char(')');
+        return analyserText(AnalyserText::NotTextType, type);
     if (TextFile::decode(body).contains(QChar(0)))
-        return QStringLiteral("сервер прислал не текст");
+        return analyserText(AnalyserText::NotText);
     return QString();
 }
 
@@ -39,13 +35,13 @@ QString networkErrorText(const QNetworkReply& reply)
 {
     switch (reply.error()) {
     case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("сервер оборвал передачу файла");
+        return analyserText(AnalyserText::ServerClosed);
     case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("сервер не найден");
+        return analyserText(AnalyserText::HostNotFound);
     case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("сервер отказал в соединении");
+        return analyserText(AnalyserText::ConnectionRefused);
     case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("защищённое соединение не установлено (") + reply.errorString() + QLatin1Char(')');
+        return analyserText(AnalyserText::SslFailed, reply.errorString());
     default:
         return reply.errorString();
     }
@@ -59,7 +55,7 @@ bool writeBaseFile(const QString& path, const QByteArray& body, QString* error)
     const QByteArray bytes = TextFile::encode(StringList(StringList::splitLines(text)).text(), encoding);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("Не удалось записать ") + path + QStringLiteral(": ") + file.errorString();
+        *error = analyserText(AnalyserText::WriteFailed, path, file.errorString());
         return false;
     }
     return true;
@@ -122,7 +118,7 @@ bool BaseUpdater::setSource(const QUrl& url, QString* error)
     if (!url.isValid() || url.host().isEmpty()
         || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         if (error)
-            *error = QStringLiteral("Адрес обновления должен начинаться с https:// или http://: ") + url.toString();
+            *error = analyserText(AnalyserText::UpdateSourceRefused, url.toString());
         return false;
     }
     m_source = url;
@@ -179,44 +175,45 @@ void BaseUpdater::fetch(const QString& fileName, std::function<void(const QByteA
         if (m_reply != reply)
             return;
         m_reply = nullptr;
-        const QString where = QStringLiteral("Не удалось загрузить ") + url.toString() + QStringLiteral(": ");
+        const auto failed = [&](const QString& reason) {
+            done({}, analyserText(AnalyserText::DownloadFailed, url.toString(), reason));
+        };
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->property("tooLarge").toBool()) {
-            done({}, where + QStringLiteral("файл слишком велик для базы"));
+            failed(analyserText(AnalyserText::FileTooLarge));
             return;
         }
         // The transfer timeout aborts the request; a cancel by the user never gets here.
         if (reply->error() == QNetworkReply::OperationCanceledError) {
-            done({}, where + QStringLiteral("сервер не ответил за %1 с").arg(m_timeoutMs / 1000.0));
+            failed(analyserText(AnalyserText::ServerTimeout).arg(m_timeoutMs / 1000.0));
             return;
         }
         if (reply->error() == QNetworkReply::TooManyRedirectsError) {
-            done({}, where + QStringLiteral("слишком много переадресаций"));
+            failed(analyserText(AnalyserText::TooManyRedirects));
             return;
         }
         if (reply->error() == QNetworkReply::InsecureRedirectError) {
-            done({}, where + QStringLiteral("переадресация с https:// на http:// отклонена"));
+            failed(analyserText(AnalyserText::InsecureRedirect));
             return;
         }
         if (status != 0 && status != 200) {
-            done({},
-                where + QStringLiteral("сервер ответил ") + QString::number(status) + QLatin1Char(' ')
-                    + reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+            failed(analyserText(AnalyserText::ServerStatus, QString::number(status),
+                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            done({}, where + networkErrorText(*reply));
+            failed(networkErrorText(*reply));
             return;
         }
         const QByteArray body = reply->readAll();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() != body.size()) {
-            done({}, where + QStringLiteral("ответ оборван"));
+            failed(analyserText(AnalyserText::ResponseCut));
             return;
         }
         const QString notText = notTextReason(*reply, body);
         if (!notText.isEmpty()) {
-            done({}, where + notText);
+            failed(notText);
             return;
         }
         done(body, QString());
@@ -234,16 +231,15 @@ void BaseUpdater::onVersionList(const QByteArray& body, const QString& error)
     StringList local;
     const QString localPath = baseDir() + kVersionList;
     if (QFileInfo(localPath).isFile() && !local.loadFromFile(localPath)) {
-        finish(UpdateOutcome::Failed, QStringLiteral("Не удалось прочитать ") + localPath);
+        finish(UpdateOutcome::Failed, analyserText(AnalyserText::ReadFailed, localPath));
         return;
     }
     // Lines past the file table name no base.
     const int lines = qMin(local.count(), int(baseFileNames().size()));
     if (m_remote.size() < lines) {
         finish(UpdateOutcome::Failed,
-            QStringLiteral("Список версий на сервере короче локального (%1 строк вместо %2); базы не изменены")
-                .arg(m_remote.size())
-                .arg(local.count()));
+            analyserText(
+                AnalyserText::VersionListShorter, QString::number(m_remote.size()), QString::number(local.count())));
         return;
     }
     for (int i = 1; i < lines; ++i)
@@ -256,7 +252,7 @@ void BaseUpdater::fetchNext()
 {
     if (m_pending.isEmpty()) {
         if (m_updated.isEmpty()) {
-            finish(UpdateOutcome::NoUpdates, NoUpdatesMessage);
+            finish(UpdateOutcome::NoUpdates, analyserText(AnalyserText::NoUpdates));
             return;
         }
         QString error;
@@ -264,7 +260,7 @@ void BaseUpdater::fetchNext()
             finish(UpdateOutcome::Failed, error);
             return;
         }
-        finish(UpdateOutcome::Updated, UpdatedMessage);
+        finish(UpdateOutcome::Updated, analyserText(AnalyserText::BasesUpdated));
         return;
     }
     const int index = m_pending.takeFirst();
@@ -297,7 +293,7 @@ void BaseUpdater::cancel()
         reply->abort();
         reply->deleteLater();
     }
-    finish(UpdateOutcome::Cancelled, QStringLiteral("Обновление прервано"));
+    finish(UpdateOutcome::Cancelled, analyserText(AnalyserText::UpdateCancelled));
 }
 
 void BaseUpdater::finish(UpdateOutcome outcome, const QString& message)

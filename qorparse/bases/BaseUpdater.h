@@ -42,11 +42,6 @@ public:
     // Whether Base/Update.ini asks for the "Обновить базы..." menu item.
     static bool updateMenuShown(const QString& appDir);
 
-    static const QString UpdatedMessage;
-    static const QString NoUpdatesMessage;
-    static const QString MessageCaption;
-    static const QString ErrorCaption;
-
     // Only http and https; the address gets a trailing slash if it lacks one.
     bool setSource(const QUrl& url, QString* error = nullptr);
     QUrl source() const { return m_source; }

@@ -6,6 +6,7 @@
 #include "qorparse/cli/JsonReport.h"
 #include "qorparse/cli/OutputTarget.h"
 #include "qorparse/cli/QorparseCli.h"
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/driver/RunDriver.h"
 #include "qorparse/output/ScriptExplanation.h"
 #include "qorparse/session/AnalysisSession.h"
@@ -77,17 +78,17 @@ int AnalyseCommand::run(const QCommandLineParser& parser, const QString& appDir,
 {
     const QString daysText = parser.value(QStringLiteral("days"));
     if (daysText != QLatin1String("30") && daysText != QLatin1String("60") && daysText != QLatin1String("90"))
-        return usageError(streams, QStringLiteral("--days takes 30, 60 or 90"));
+        return usageError(streams, analyserText(AnalyserText::CliDaysRange));
     bool ok = false;
     const int pidCount = parser.value(QStringLiteral("pid-count")).toInt(&ok);
     if (!ok || !((pidCount >= 1 && pidCount <= 20) || pidCount == 1000))
-        return usageError(streams, QStringLiteral("--pid-count takes 1..20 or 1000"));
+        return usageError(streams, analyserText(AnalyserText::CliPidCountRange));
     const QStringList files = parser.positionalArguments();
     if (files.isEmpty())
-        return usageError(streams, QStringLiteral("no report file given"));
+        return usageError(streams, analyserText(AnalyserText::CliNoReport));
     for (const QString& f : files)
         if (!QFileInfo::exists(f))
-            return usageError(streams, QStringLiteral("no such file: ") + f);
+            return usageError(streams, analyserText(AnalyserText::CliNoSuchFile, f));
 
     CliInterface ui(streams);
     auto session = std::make_unique<AnalysisSession>(appDir, &ui);
@@ -111,13 +112,11 @@ int AnalyseCommand::run(const QCommandLineParser& parser, const QString& appDir,
     for (const QString& f : files) {
         // The window skips such a file without a word; here the user hears of it.
         if (!isReportExtension(f))
-            streams.writeErr(QStringLiteral("qorparse-cli: ") + f
-                + QStringLiteral(": not a report (.xml, .htm or .zip), skipped\n"));
+            streams.writeErr(analyserText(AnalyserText::CliNotAReport, f));
         const qsizetype errorsBefore = s.LoadErrors.size();
         ReadFile(s, f, 0);
         for (qsizetype i = errorsBefore; i < s.LoadErrors.size(); ++i)
-            streams.writeErr(
-                QStringLiteral("qorparse-cli: ") + f + QStringLiteral(": ") + s.LoadErrors.at(i) + QLatin1Char('\n'));
+            streams.writeErr(analyserText(AnalyserText::CliFileMessage, f, s.LoadErrors.at(i)));
     }
     const RunOutcome outcome = Button1Click(s);
     ui.finishProgress();

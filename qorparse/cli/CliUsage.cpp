@@ -1,10 +1,10 @@
 #include "qorparse/cli/CliUsage.h"
 
 #include "common/CommandStreams.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 int usageError(CommandStreams& streams, const QString& message)
 {
-    streams.writeErr(QStringLiteral("qorparse-cli: ") + message
-        + QStringLiteral("\nTry 'qorparse-cli --help' for more information.\n"));
+    streams.writeErr(analyserText(AnalyserText::CliUsageError, message));
     return kExitUsage;
 }

@@ -1,6 +1,7 @@
 #include "qorparse/cli/OutputTarget.h"
 
 #include "common/CommandStreams.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +11,7 @@ namespace {
 
 bool failed(CommandStreams& streams, const QString& target, const QString& reason)
 {
-    streams.writeErr(
-        QStringLiteral("qorparse-cli: cannot write ") + target + QStringLiteral(": ") + reason + QLatin1Char('\n'));
+    streams.writeErr(analyserText(AnalyserText::CliCannotWrite, target, reason));
     return false;
 }
 
@@ -21,7 +21,8 @@ bool writeOutputTarget(const QString& target, const QByteArray& data, CommandStr
 {
     if (target == QLatin1String("-") || target == QLatin1String("/dev/stdout")) {
         if (!streams.writeOut(data))
-            return failed(streams, QStringLiteral("standard output"), QStringLiteral("write error"));
+            return failed(
+                streams, analyserText(AnalyserText::CliStandardOutput), analyserText(AnalyserText::CliWriteError));
         return true;
     }
     if (target == QLatin1String("/dev/stderr")) {

@@ -5,6 +5,7 @@
 #include "qorparse/cli/CliUsage.h"
 #include "qorparse/cli/SortBaseCommand.h"
 #include "qorparse/cli/UpdateBasesCommand.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 #include <QFileInfo>
 
@@ -53,7 +54,7 @@ int QorparseCli::run(const QStringList& args)
         if (!c->isRequested(parser))
             continue;
         if (!QFileInfo(appDir).isDir())
-            return usageError(m_streams, QStringLiteral("no such folder: ") + appDir);
+            return usageError(m_streams, analyserText(AnalyserText::CliNoSuchFolder, appDir));
         return c->run(parser, appDir, m_streams);
     }
     return kExitUsage;

@@ -3,6 +3,7 @@
 #include "common/CommandStreams.h"
 #include "qorparse/bases/BaseManager.h"
 #include "qorparse/cli/CliUsage.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 namespace {
 
@@ -39,23 +40,22 @@ int SortBaseCommand::run(const QCommandLineParser& parser, const QString& appDir
         section = ServiceSection::FileViruses;
     }
     else
-        return usageError(streams, QStringLiteral("--sort-base takes malware, hash, service, service:1 or service:2"));
+        return usageError(streams, analyserText(AnalyserText::CliSortBaseChoice));
 
     BaseManager manager(appDir);
     manager.chooseSection(section);
     if (!manager.chooseBase(base))
-        return usageError(streams, QStringLiteral("no such base: ") + manager.basePath(base));
+        return usageError(streams, analyserText(AnalyserText::CliNoSuchBase, manager.basePath(base)));
     const BaseSaveResult r = manager.save(manager.pane());
     if (!r.written) {
-        streams.writeErr(QStringLiteral("qorparse-cli: cannot write ") + manager.basePath(base) + QStringLiteral(": ")
-            + r.error + QLatin1Char('\n'));
+        streams.writeErr(analyserText(AnalyserText::CliCannotWrite, manager.basePath(base), r.error));
         return kExitRefused;
     }
     QString out;
     for (const QString& panel : manager.statusPanels().mid(0, 4))
         out += panel + QLatin1Char('\n');
     for (const QString& line : r.duplicates)
-        out += QStringLiteral("дубликат: ") + line + QLatin1Char('\n');
+        out += analyserText(AnalyserText::CliDuplicate, line);
     streams.writeOut(out.toUtf8());
     return streams.outputFailed() ? kExitUsage : kExitOk;
 }

@@ -3,6 +3,7 @@
 #include "common/CommandStreams.h"
 #include "qorparse/bases/BaseUpdater.h"
 #include "qorparse/cli/CliUsage.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 #include <QEventLoop>
 
@@ -52,7 +53,7 @@ int UpdateBasesCommand::run(const QCommandLineParser& parser, const QString& app
     if (!finished)
         loop.exec();
     if (outcome == UpdateOutcome::Failed || outcome == UpdateOutcome::Cancelled) {
-        streams.writeErr(BaseUpdater::ErrorCaption + QStringLiteral(": ") + message + QLatin1Char('\n'));
+        streams.writeErr(analyserText(AnalyserText::ErrorCaption) + QStringLiteral(": ") + message + QLatin1Char('\n'));
         return kExitRefused;
     }
     streams.writeOut((message + QLatin1Char('\n')).toUtf8());

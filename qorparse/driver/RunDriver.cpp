@@ -1,5 +1,6 @@
 #include "qorparse/driver/RunDriver.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/match/PassError.h"
 #include "qorparse/output/Output.h"
 #include "qorparse/passes/RunOrder.h"
@@ -10,8 +11,6 @@
 #include <QLocale>
 
 namespace {
-
-const QString kErrorCaption = QStringLiteral("Внимание. Ошибка!");
 
 // Ordinal, character by character: "4.3" is not older than "4.29", "4.100" is.
 bool versionOlder(const QString& a, const QString& b)
@@ -65,7 +64,7 @@ void fullAnalysis(AnalysisSession& s)
     OutResult(s);
     s.Panes.logButtonEnabled = true;
     const double seconds = double(timer.elapsed()) * 0.001;
-    s.SetStatusPanel(4, QStringLiteral("Время: ") + QLocale().toString(seconds, 'f', 2) + QStringLiteral(" сек."));
+    s.SetStatusPanel(4, analyserText(AnalyserText::ElapsedTime, QLocale().toString(seconds, 'f', 2)));
 }
 
 } // namespace
@@ -76,34 +75,31 @@ RunOutcome Button1Click(AnalysisSession& s)
     s.CustomInit();
     // A report that never parsed leaves no root: nothing to judge, as with no report.
     if (!s.XmlLoaded || s.RootNode.isNull()) {
-        s.messageBox(kErrorCaption, QStringLiteral("Сначала загрузите логи"));
+        s.messageBox(analyserText(AnalyserText::ErrorCaption), analyserText(AnalyserText::LoadLogsFirst));
         return RunOutcome::Refused;
     }
     ValueLogs(s);
     if (s.ConsoleSession) {
         if (versionOlder(s.LogVersion, s.CurrentQorVersion)) {
-            s.Recommendations.add(QStringLiteral("Логи сделаны версией ") + s.LogVersion
-                + QStringLiteral(". Скачайте [URL=\"") + QLatin1String(kQorDownloadUrl)
-                + QStringLiteral("\"]актуальную версию QOR: ") + s.CurrentQorVersion
-                + QStringLiteral("[/URL], обновите базы и переделайте логи."));
+            s.Recommendations.add(analyserText(
+                AnalyserText::OlderQorAdvice, s.LogVersion, QLatin1String(kQorDownloadUrl), s.CurrentQorVersion));
             s.QorVersionCurrent = false;
         }
         if (versionOlder(s.LogVersion, QStringLiteral("4.29"))) {
-            s.messageBox(kErrorCaption,
-                QStringLiteral("Логи сделаны версией ") + s.LogVersion
-                    + QStringLiteral(". Парсер поддерживает версию 4.29 и выше."));
+            s.messageBox(analyserText(AnalyserText::ErrorCaption),
+                analyserText(AnalyserText::UnsupportedQorVersion, s.LogVersion));
             return RunOutcome::Refused;
         }
         if (s.IsAdmin) {
-            s.SetStatusPanel(2, QStringLiteral("Администратор"));
+            s.SetStatusPanel(2, analyserText(AnalyserText::AdministratorAccount));
             fullAnalysis(s);
             return RunOutcome::Analysed;
         }
-        s.SetStatusPanel(2, QStringLiteral("Пользователь"));
-        s.Panes.script.append(QStringLiteral("Переделайте логи под учётной записью с правами администратора."));
+        s.SetStatusPanel(2, analyserText(AnalyserText::UserAccount));
+        s.Panes.script.append(analyserText(AnalyserText::RedoAsAdministrator));
     }
     else {
-        s.Panes.script.append(QStringLiteral("Логи сделаны в терминальной сессии, сделайте их из консоли."));
+        s.Panes.script.append(analyserText(AnalyserText::RedoFromConsole));
     }
     s.SetStatusPanel(5, s.WindowsText + QStringLiteral(" [") + s.Architecture + QStringLiteral("]"));
     ActualDtBase(s);

@@ -3,8 +3,8 @@
 // headings in a fixed order.
 #include "qorparse/output/Output.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/match/PassError.h"
-#include "qorparse/output/OutputTexts.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportDate.h"
 
@@ -34,8 +34,7 @@ void ActualDtBase(AnalysisSession& s)
         scan = parseReportDate(s.ScanDate);
     }
     catch (const PassError& e) {
-        s.Recommendations.add(QStringLiteral("Дата обновления баз: ") + s.BaseDate
-            + QStringLiteral("\nДата сканирования: ") + s.ScanDate);
+        s.Recommendations.add(analyserText(AnalyserText::BaseAndScanDates, s.BaseDate, s.ScanDate));
         s.AnalysisLog.add(QStringLiteral("[Error] ActualDtBase: ") + e.reason());
         // Nothing says the bases are old, so the script does not start with
         // an update; the advice line shows both texts to the consultant.
@@ -48,18 +47,11 @@ void ActualDtBase(AnalysisSession& s)
         s.BasesFresh = false;
         // An outdated QOR version was already advised; one advice is enough.
         if (s.QorVersionCurrent)
-            s.Recommendations.add(
-                QStringLiteral("[QUOTE][B][COLOR=Navy]Внимание !!![/COLOR][/B] База поcледний раз обновлялась ")
-                + dayText(base)
-                + QStringLiteral(" [B]необходимо обновить базы[/B] при помощи автоматического обновления "
-                                 "(Файл/Обновление баз). Протокол антивирусной утилиты QOR версии ")
-                + s.LogVersion + QStringLiteral(".[/QUOTE]\nПожалуйста, обновите базы и сделайте новые логи."));
+            s.Recommendations.add(analyserText(AnalyserText::OutdatedBasesAdvice, dayText(base), s.LogVersion));
     }
     else if (days < 0) {
         s.BasesFresh = false;
-        s.Recommendations.add(QStringLiteral("[B][COLOR=Navy]Внимание !!![/COLOR][/B][QUOTE]Сканирование запущено в ")
-            + dayText(scan) + QStringLiteral("[/QUOTE]\nИсправьте системную дату, у вас установлена [B]")
-            + dayText(scan) + QStringLiteral("[/B]. После чего сделайте новые логи."));
+        s.Recommendations.add(analyserText(AnalyserText::WrongSystemDateAdvice, dayText(scan)));
     }
 }
 
@@ -68,9 +60,9 @@ void OutRecommendations(AnalysisSession& s)
 {
     PanesModel& pane = s.Panes;
     if (s.IsServerOs && s.ScriptWritten)
-        s.Recommendations.add(OutputTexts::ManualReboot);
+        s.Recommendations.add(analyserText(AnalyserText::ManualReboot));
     if (!s.Recommendations.isEmpty() || !s.MaskingFindings.isEmpty())
-        pane.addFinding(OutputTexts::RecommendationsHeading, PaneColor::Red);
+        pane.addFinding(analyserText(AnalyserText::RecommendationsHeading), PaneColor::Red);
     if (!s.Recommendations.isEmpty())
         pane.addFindingText(s.Recommendations.text());
     if (!s.MaskingFindings.isEmpty()) {
@@ -84,15 +76,13 @@ void OutRecommendations(AnalysisSession& s)
         const StringList* list;
         QString heading;
     } blocks[] = {
-        { &s.AutorunFiles, QStringLiteral("[Файлы использующие механизм автозагрузки: Run, Load, Win.ini]") },
-        { &s.RecentFiles,
-            QStringLiteral("[Файлы созданые в течении ") + QString::number(s.DayCount)
-                + QStringLiteral(" дней со дня сканирования]") },
-        { &s.SuspiciousObjects, QStringLiteral("[Подозрительные объекты]") },
-        { &s.SystemFileDateMismatch, QStringLiteral("[Дата создания и изменения системных файлов - разная!]") },
-        { &s.DebuggerFindings, QStringLiteral("[В системе присутствуют отладчики процессов]") },
-        { &s.NoCopyrightFiles, QStringLiteral("[Файлы без подписи авторского права (Copyright)]") },
-        { &s.DnsInfo, QStringLiteral("[Информация о DNS]") },
+        { &s.AutorunFiles, analyserText(AnalyserText::AutorunFilesHeading) },
+        { &s.RecentFiles, analyserText(AnalyserText::RecentFilesHeading, QString::number(s.DayCount)) },
+        { &s.SuspiciousObjects, analyserText(AnalyserText::SuspiciousObjectsHeading) },
+        { &s.SystemFileDateMismatch, analyserText(AnalyserText::SystemFileDatesHeading) },
+        { &s.DebuggerFindings, analyserText(AnalyserText::DebuggersHeading) },
+        { &s.NoCopyrightFiles, analyserText(AnalyserText::NoCopyrightHeading) },
+        { &s.DnsInfo, analyserText(AnalyserText::DnsInfoHeading) },
     };
     for (const auto& b : blocks) {
         if (b.list->isEmpty())

@@ -15,7 +15,7 @@
 #include "qorparse/output/Output.h"
 
 #include "qorparse/bases/ScriptSnippet.h"
-#include "qorparse/output/OutputTexts.h"
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <QFileInfo>
@@ -108,16 +108,16 @@ struct Composer {
     {
         if (s.ImagePathFindings.isEmpty())
             return;
-        s.Panes.addFinding(OutputTexts::ImagePathHeading, PaneColor::Red);
+        s.Panes.addFinding(analyserText(AnalyserText::ImagePathHeading), PaneColor::Red);
         s.Panes.addFindingText(s.ImagePathFindings.text(), PaneColor::Red);
         if (!loadSnippet(kImagePathFile, s.ImagePathScript))
             return;
         imagePath = ScriptSnippet::imagePath(s.ImagePathScript);
         if (!imagePath.usable) {
-            warn(OutputTexts::brokenSnippetWarning(kImagePathFile));
+            warn(brokenSnippetWarning(kImagePathFile));
             return;
         }
-        s.Recommendations.add(OutputTexts::ImagePathAdvice);
+        s.Recommendations.add(analyserText(AnalyserText::ImagePathAdvice));
         s.ImagePathScriptUsed = true;
         snippetLines(
             imagePath.head, kImagePathFile, imagePath.headFirst, s.Provenance.reasonsOfList(s.ImagePathFindings));
@@ -132,7 +132,7 @@ struct Composer {
             snippetLines(
                 monitor.head, kMonitorFile, monitor.headFirst, s.Provenance.reasonsOfList(s.MonitorScriptLines));
         else if (!s.MonitorCleanScript.isEmpty())
-            warn(OutputTexts::brokenSnippetWarning(kMonitorFile));
+            warn(brokenSnippetWarning(kMonitorFile));
     }
 
     // An infected sfc.sys: the service goes at boot time and the system file
@@ -156,7 +156,7 @@ struct Composer {
         if (sfc.usable)
             snippetLines(sfc.head, kSfcFile, sfc.headFirst, sfcReasons());
         else if (present)
-            warn(OutputTexts::brokenSnippetWarning(kSfcFile));
+            warn(brokenSnippetWarning(kSfcFile));
     }
 
     void printMonitorFinding()
@@ -165,10 +165,10 @@ struct Composer {
             if (!item.toLower().contains(QLatin1String("\\esp")))
                 continue;
             for (const FindingLine& f : s.Panes.findings)
-                if (f.text == OutputTexts::PrintMonitorHeading)
+                if (f.text == analyserText(AnalyserText::PrintMonitorHeading))
                     return;
-            warn(OutputTexts::PrintMonitorHeading);
-            warn(OutputTexts::PrintMonitorLogs);
+            warn(analyserText(AnalyserText::PrintMonitorHeading));
+            warn(analyserText(AnalyserText::PrintMonitorLogs));
             s.Panes.addFinding(QString());
             return;
         }
@@ -211,7 +211,7 @@ struct Composer {
         taskFiles();
         each(s.FlaggedFiles, QStringLiteral(" DeleteFile('"), QStringLiteral("', '32');"));
         if (s.SfcScriptUsed)
-            line(OutputTexts::SfcRecoverLine, sfcReasons());
+            line(analyserText(AnalyserText::SfcRecoverLine), sfcReasons());
         printMonitorFinding();
         imagePathBody();
         each(s.FoldersToDelete, QStringLiteral(" DeleteFileMask('"), QStringLiteral("', '*', true);"));
@@ -279,7 +279,7 @@ struct Composer {
         ActualDtBase(s);
         s.Panes.log = s.AnalysisLog.lines();
         if (!s.PassErrors.isEmpty())
-            warn(OutputTexts::incompleteAnalysisWarning(s.PassErrors));
+            warn(incompleteAnalysisWarning(s.PassErrors));
         dropFlagged(s.NoCopyrightFiles);
         dropFlagged(s.RecentFiles);
         s.SetStatusPanel(5, s.WindowsText + QStringLiteral(" [") + s.Architecture + QStringLiteral("]"));
@@ -293,9 +293,9 @@ struct Composer {
         else if (shortScriptDue())
             shortScript();
         else if (!s.PassErrors.isEmpty())
-            fixed(OutputTexts::incompleteAnalysisWarning(s.PassErrors), QStringLiteral("incomplete analysis"));
+            fixed(incompleteAnalysisWarning(s.PassErrors), QStringLiteral("incomplete analysis"));
         else
-            fixed(OutputTexts::CleanVerdict, QStringLiteral("clean verdict"));
+            fixed(analyserText(AnalyserText::CleanVerdict), QStringLiteral("clean verdict"));
         OutRecommendations(s);
     }
 };

@@ -11,6 +11,7 @@
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/passes/ListMatchers.h"
@@ -38,8 +39,7 @@ const QString kUserinitRestore
 const QString kEventlogRepair
     = QStringLiteral("'HKEY_LOCAL_MACHINE', 'SYSTEM\\CurrentControlSet\\Services\\Eventlog\\System\\ip100Avista', "
                      "'EventMessageFile', 'REG_EXPAND_SZ', '%SystemRoot%\\System32\\netevent.dll'");
-const QString kUnknownNationalName
-    = QStringLiteral("Не определено или возможно имя файла содержит национальные символы");
+const QString kUnknownNationalName = analyserText(AnalyserText::UnknownNationalName);
 
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
 {

@@ -9,6 +9,7 @@
 // Network diagnostics: the expected-DNS base holds one pattern per record, by
 // position; an answer that does not fit its pattern is listed for the
 // consultant.
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/match/PassError.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/ListMatchers.h"
@@ -66,12 +67,11 @@ void bootModeAdvice(AnalysisSession& s)
     if (s.BootMode == QLatin1String("0"))
         return;
     if (s.BootMode == QLatin1String("1"))
-        s.Recommendations.add(QStringLiteral("Система загружена в режиме защиты от сбоев (SafeMode)"));
+        s.Recommendations.add(analyserText(AnalyserText::SafeModeAdvice));
     else if (s.BootMode == QLatin1String("2"))
-        s.Recommendations.add(
-            QStringLiteral("Система загружена в режиме защиты от сбоев с поддержкой сети (SafeMode)"));
+        s.Recommendations.add(analyserText(AnalyserText::SafeModeNetworkAdvice));
     else
-        s.Recommendations.add(QStringLiteral("Режим неопознан..."));
+        s.Recommendations.add(analyserText(AnalyserText::UnknownBootModeAdvice));
 }
 
 void examineHtmLine(AnalysisSession& s, const QString& line)
@@ -89,7 +89,7 @@ void examineHtmLine(AnalysisSession& s, const QString& line)
             addOnce(s, s.MaskingFindings, s.KidoInfectionText);
     }
     if (has(line, kMonitorRu) || has(line, kMonitorEn))
-        s.Recommendations.add(QStringLiteral("Включён QORPM"));
+        s.Recommendations.add(analyserText(AnalyserText::QorpmAdvice));
     if (has(line, kImagePathRu) || has(line, kImagePathEn)) {
         s.Provenance.noteRule(QStringLiteral("HTM: non-standard ImagePath of a system service"));
         s.ImagePathFindings.add(line);
@@ -141,7 +141,7 @@ void PrepareLogHTM(AnalysisSession& s)
         }
     }
     s.SetStatusPanel(
-        3, (s.PrivateBuild ? QStringLiteral("Полиморфная QOR ") : QStringLiteral("Стандартная QOR ")) + s.LogVersion);
+        3, analyserText(s.PrivateBuild ? AnalyserText::PolymorphicQor : AnalyserText::StandardQor, s.LogVersion));
 
     bootModeAdvice(s);
 
@@ -193,6 +193,6 @@ void SearchNetDiag(AnalysisSession& s)
             throw PassError(QStringLiteral("LegalDNS.txt line %1: ").arg(i + 1) + e.reason());
         }
         if (!expected)
-            s.DnsInfo.add(QStringLiteral("Проверьте IP/DNS[") + name + QStringLiteral("] >> ") + answer);
+            s.DnsInfo.add(analyserText(AnalyserText::CheckDnsAnswer, name, answer));
     }
 }

@@ -1,6 +1,7 @@
 #include "qorparse/session/AnalysisSession.h"
 
 #include "qorparse/bases/RecommendationsIni.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 #include <QDir>
 
@@ -29,11 +30,15 @@ void AnalysisSession::FormCreate()
         (this->*l.list).clear();
     Bases = KnowledgeBase::load(AppDir);
     if (Bases->wasRead(&KnowledgeBase::MalwareBase))
-        SetStatusPanel(6, QStringLiteral("Malware: ") + QString::number(Bases->MalwareBase.count()));
+        SetStatusPanel(6,
+            analyserText(AnalyserText::MalwarePanel) + QLatin1Char(' ') + QString::number(Bases->MalwareBase.count()));
     if (Bases->wasRead(&KnowledgeBase::HashBase))
-        SetStatusPanel(7, QStringLiteral("Hash: ") + QString::number(Bases->HashBase.count()));
+        SetStatusPanel(
+            7, analyserText(AnalyserText::HashPanel) + QLatin1Char(' ') + QString::number(Bases->HashBase.count()));
     if (Bases->wasRead(&KnowledgeBase::BlackServiceBase))
-        SetStatusPanel(8, QStringLiteral("Service: ") + QString::number(Bases->BlackServiceBase.count() - 3));
+        SetStatusPanel(8,
+            analyserText(AnalyserText::ServicePanel) + QLatin1Char(' ')
+                + QString::number(Bases->BlackServiceBase.count() - 3));
     HelpDir = AppDir + QStringLiteral("Help/");
     ScriptDir = AppDir + QStringLiteral("Script/");
 }

@@ -1,5 +1,6 @@
 #include "qorparse/session/LogDocument.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include <QFile>
 
 #include <libxml/parser.h>
@@ -163,7 +164,7 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         xmlSetStructuredErrorFunc(nullptr, nullptr);
-        return ParseError { -1, -1, QStringLiteral("out of memory") };
+        return ParseError { -1, -1, analyserText(AnalyserText::XmlOutOfMemory) };
     }
     ctxt->sax->entityDecl = refuseEntityDeclaration;
     t_entityDeclared = false;
@@ -176,7 +177,7 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
         if (doc)
             xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
-        return ParseError { -1, -1, QStringLiteral("отчёт объявляет сущности XML, отчёты QOR их не содержат") };
+        return ParseError { -1, -1, analyserText(AnalyserText::XmlEntitiesRefused) };
     }
     if (!doc || !ctxt->wellFormed || first.code != 0) {
         const int native = first.code ? first.code : XML_ERR_DOCUMENT_EMPTY;

@@ -1,5 +1,6 @@
 #include "qorparse/session/LogHeader.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/session/AnalysisSession.h"
 
 namespace {
@@ -58,7 +59,7 @@ QString WinVersionText(AnalysisSession& s, const QString& composed)
             s.IsServerOs = true;
         return QString::fromUtf8(r.name) + QLatin1Char(' ') + sp;
     }
-    return QStringLiteral("Windows Пиратка :)");
+    return analyserText(AnalyserText::UnknownWindows);
 }
 
 void ValueLogs(AnalysisSession& s)

@@ -1,12 +1,14 @@
 #include "qorparse/session/PanesModel.h"
 
 #include "common/StringList.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 PanesModel::PanesModel()
 {
-    status = { QString(), QString(), QStringLiteral("Учётная запись"), QStringLiteral("Тип и версия QOR"),
-        QStringLiteral("Время анализа"), QStringLiteral("Вер. Windows, Service Pack, x86\\x64"),
-        QStringLiteral("Malware:"), QStringLiteral("Hash:"), QStringLiteral("Service:") };
+    status = { QString(), QString(), analyserText(AnalyserText::AccountPanel), analyserText(AnalyserText::QorKindPanel),
+        analyserText(AnalyserText::AnalysisTimePanel), analyserText(AnalyserText::WindowsPanel),
+        analyserText(AnalyserText::MalwarePanel), analyserText(AnalyserText::HashPanel),
+        analyserText(AnalyserText::ServicePanel) };
 }
 
 void PanesModel::addFinding(const QString& text, const QString& color)

@@ -1,6 +1,7 @@
 #include "qorparse/session/ReportLoader.h"
 
 #include "common/TextFile.h"
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/LoadLimits.h"
 #include "qorparse/session/ZipReader.h"
@@ -13,9 +14,6 @@
 #include <QSet>
 
 namespace {
-
-const QString kErrorCaption = QStringLiteral("Внимание. Ошибка!");
-const QString kTooDeep = QStringLiteral("Авторы парсера отказываются исправлять косяки автора QOR!!!");
 
 void readFile(AnalysisSession& s, const QString& path, int depth, ZipBudget& budget);
 
@@ -77,7 +75,8 @@ bool readBytes(AnalysisSession& s, const QString& path, QByteArray& out)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": ") + f.errorString(), MessageIcon::Error);
+        s.messageBox(analyserText(AnalyserText::LoadErrorCaption),
+            analyserText(AnalyserText::PathError, path, f.errorString()), MessageIcon::Error);
         return false;
     }
     out = f.readAll();
@@ -87,11 +86,12 @@ bool readBytes(AnalysisSession& s, const QString& path, QByteArray& out)
 void loadXml(AnalysisSession& s, const QString& path, int depth, ZipBudget& budget)
 {
     if (depth > kMaxLoadDepth) {
-        s.messageBox(kErrorCaption, kTooDeep);
+        s.messageBox(analyserText(AnalyserText::ErrorCaption), analyserText(AnalyserText::LoadNestedTooDeep));
         return;
     }
     if (!QFileInfo(path).isFile()) {
-        s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": файл не найден"), MessageIcon::Error);
+        s.messageBox(analyserText(AnalyserText::LoadErrorCaption), analyserText(AnalyserText::FileNotFound, path),
+            MessageIcon::Error);
         return;
     }
     const auto error = s.Document.load(path);
@@ -99,16 +99,17 @@ void loadXml(AnalysisSession& s, const QString& path, int depth, ZipBudget& budg
         selectRootNode(s);
     }
     else if (error->nativeCode == -1) {
-        s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": ") + error->message, MessageIcon::Error);
+        s.messageBox(analyserText(AnalyserText::LoadErrorCaption),
+            analyserText(AnalyserText::PathError, path, error->message), MessageIcon::Error);
         return;
     }
     else {
-        addLoadError(s, QStringLiteral("ID Error: ") + QString::number(error->code));
+        addLoadError(s, analyserText(AnalyserText::LoadErrorId, QString::number(error->code)));
         QByteArray bytes;
         if (error->code == LogDocument::kInvalidCharacter) {
             const QString repairFile = repairFileFor(path);
             if (QFileInfo(repairFile).fileName() != QLatin1String("fix.xml"))
-                s.LoadErrors.append(QStringLiteral("fix.xml is not ours, the repaired copy is ") + repairFile);
+                s.LoadErrors.append(analyserText(AnalyserText::RepairCopyElsewhere, repairFile));
             if (readBytes(s, path, bytes) && writeWhole(repairFile, removeInvalidCharacters(bytes)))
                 readFile(s, repairFile, depth, budget);
         }
@@ -128,16 +129,17 @@ void readFile(AnalysisSession& s, const QString& path, int depth, ZipBudget& bud
     if (ext == QLatin1String(".zip")) {
         // Archives inside archives count like repairs; unbounded they exhaust the stack.
         if (depth > kMaxLoadDepth) {
-            s.messageBox(kErrorCaption, kTooDeep);
+            s.messageBox(analyserText(AnalyserText::ErrorCaption), analyserText(AnalyserText::LoadNestedTooDeep));
             return;
         }
         const QString dest = s.AppDir + QStringLiteral("LogQOR/");
         const ZipResult r
             = extractZip(path, dest, budget, [&](const QString& member) { readFile(s, member, depth, budget); });
         if (!r.opened)
-            s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": ") + r.openError, MessageIcon::Error);
+            s.messageBox(analyserText(AnalyserText::LoadErrorCaption),
+                analyserText(AnalyserText::PathError, path, r.openError), MessageIcon::Error);
         for (const QString& refused : r.refused)
-            s.LoadErrors.append(QStringLiteral("Zip: ") + refused);
+            s.LoadErrors.append(analyserText(AnalyserText::ZipRefused, refused));
     }
     else if (ext == QLatin1String(".htm")) {
         StringList lines;
@@ -147,7 +149,8 @@ void readFile(AnalysisSession& s, const QString& path, int depth, ZipBudget& bud
             s.Panes.htmIndicator = true;
         }
         else {
-            s.messageBox(QStringLiteral("qorparse"), path + QStringLiteral(": файл не читается"), MessageIcon::Error);
+            s.messageBox(analyserText(AnalyserText::LoadErrorCaption), analyserText(AnalyserText::FileUnreadable, path),
+                MessageIcon::Error);
         }
     }
     else if (ext == QLatin1String(".xml")) {

@@ -1,6 +1,7 @@
 #include "qorparse/session/ZipReader.h"
 
 #include "common/CodePage.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,13 +98,13 @@ QString extractMember(zip_t* za, zip_uint64_t index, const QString& target, ZipB
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(za, index, 0, &st) != 0)
-        return QStringLiteral("unreadable entry");
+        return analyserText(AnalyserText::ZipUnreadableEntry);
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-        return QStringLiteral("encrypted entry");
+        return analyserText(AnalyserText::ZipEncryptedEntry);
     if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxMemberSize)
-        return QStringLiteral("entry too large");
+        return analyserText(AnalyserText::ZipEntryTooLarge);
     if (st.size > budget.bytesLeft)
-        return QStringLiteral("the archive unpacks to more than the load allows");
+        return analyserText(AnalyserText::ZipOverBudget);
     zip_file_t* zf = zip_fopen_index(za, index, 0);
     if (!zf)
         return QString::fromUtf8(zip_error_strerror(zip_get_error(za)));
@@ -130,7 +131,7 @@ QString extractMember(zip_t* za, zip_uint64_t index, const QString& target, ZipB
         // The header's size is what the budget was charged for; data beyond it is a lie.
         if (total > st.size) {
             zip_fclose(zf);
-            return QStringLiteral("entry larger than its declared size");
+            return analyserText(AnalyserText::ZipEntryLonger);
         }
         if (out.write(buf, n) != n) {
             zip_fclose(zf);
@@ -139,9 +140,9 @@ QString extractMember(zip_t* za, zip_uint64_t index, const QString& target, ZipB
     }
     // Closing reports a CRC mismatch found at the end of the data.
     if (zip_fclose(zf) != 0)
-        return QStringLiteral("CRC error");
+        return analyserText(AnalyserText::ZipCrcError);
     if (total != st.size)
-        return QStringLiteral("entry shorter than its declared size");
+        return analyserText(AnalyserText::ZipEntryShorter);
     if (!out.commit())
         return out.errorString();
     budget.bytesLeft -= total;
@@ -194,12 +195,12 @@ ZipResult extractZip(const QString& zipPath, const QString& destDir, ZipBudget& 
     for (zip_int64_t i = 0; i < count; ++i) {
         const QString stored = memberName(za, zip_uint64_t(i));
         if (overlapping[size_t(i)]) {
-            result.refused.append(stored + QStringLiteral(": data overlaps another entry"));
+            result.refused.append(analyserText(AnalyserText::ZipOverlap, stored));
             continue;
         }
         const QString safe = safeMemberPath(stored);
         if (safe.isEmpty()) {
-            result.refused.append(stored + QStringLiteral(": path leaves the extraction folder"));
+            result.refused.append(analyserText(AnalyserText::ZipPathEscapes, stored));
             continue;
         }
         if (safe.endsWith(QLatin1Char('/'))) {
@@ -207,7 +208,7 @@ ZipResult extractZip(const QString& zipPath, const QString& destDir, ZipBudget& 
             continue;
         }
         if (budget.membersLeft <= 0) {
-            result.refused.append(stored + QStringLiteral(": the archive holds more members than the load allows"));
+            result.refused.append(analyserText(AnalyserText::ZipTooManyMembers, stored));
             continue;
         }
         --budget.membersLeft;

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/output/Output.h"
-#include "qorparse/output/OutputTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +170,7 @@ TEST_F(AdviceFixture, ServerAsksForAManualRebootOnlyAfterAScript)
         s->IsServerOs = c.server;
         s->ScriptWritten = c.script;
         OutRecommendations(*s);
-        EXPECT_EQ(s->Recommendations.contains(OutputTexts::ManualReboot), c.advised);
+        EXPECT_EQ(s->Recommendations.contains(analyserText(AnalyserText::ManualReboot)), c.advised);
         EXPECT_EQ(!s->Panes.findings.isEmpty(), c.advised);
     }
 }
@@ -191,7 +191,7 @@ TEST(OutputRun, AdviceFollowsTheScriptAfterAFullAnalysis)
     EXPECT_EQ(s->Panes.script, script);
     ASSERT_EQ(s->Recommendations.count(), 2);
     EXPECT_EQ(s->Recommendations[0], kOutdated.arg("01.12.2014"));
-    EXPECT_EQ(s->Recommendations[1], OutputTexts::ManualReboot);
+    EXPECT_EQ(s->Recommendations[1], analyserText(AnalyserText::ManualReboot));
     ASSERT_FALSE(s->Panes.findings.isEmpty());
-    EXPECT_EQ(s->Panes.findings[0].text, OutputTexts::RecommendationsHeading);
+    EXPECT_EQ(s->Panes.findings[0].text, analyserText(AnalyserText::RecommendationsHeading));
 }

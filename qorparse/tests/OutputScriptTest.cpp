@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
 #include "qorparse/bases/ScriptSnippet.h"
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/driver/RunDriver.h"
 #include "qorparse/output/Output.h"
-#include "qorparse/output/OutputTexts.h"
 #include "qorparse/session/ReportLoader.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ TEST_F(ComposerFixture, ChoosesFullShortOrCleanFromTheListsThatDecide)
         const QStringList& script = s->Panes.script;
         ASSERT_FALSE(script.isEmpty());
         if (c.outcome == Clean) {
-            EXPECT_EQ(script, QStringList { OutputTexts::CleanVerdict });
+            EXPECT_EQ(script, QStringList { analyserText(AnalyserText::CleanVerdict) });
             EXPECT_FALSE(s->ScriptWritten);
             continue;
         }
@@ -193,7 +193,7 @@ TEST_F(ComposerFixture, SixtyFourBitServerLeavesOutBootCleanerNetworkStopAndRebo
         "end.",
     };
     EXPECT_EQ(s->Panes.script, expected);
-    EXPECT_TRUE(s->Recommendations.contains(OutputTexts::ManualReboot));
+    EXPECT_TRUE(s->Recommendations.contains(analyserText(AnalyserText::ManualReboot)));
 }
 
 TEST_F(ComposerFixture, ShortScriptKeepsItsOrderAndCarriesTheImagePathSnippet)
@@ -228,9 +228,9 @@ TEST_F(ComposerFixture, ShortScriptKeepsItsOrderAndCarriesTheImagePathSnippet)
     };
     EXPECT_EQ(s->Panes.script, expected);
     EXPECT_TRUE(s->ImagePathScriptUsed);
-    EXPECT_TRUE(s->Recommendations.contains(OutputTexts::ImagePathAdvice));
+    EXPECT_TRUE(s->Recommendations.contains(analyserText(AnalyserText::ImagePathAdvice)));
     ASSERT_GE(s->Panes.findings.size(), 2);
-    EXPECT_EQ(s->Panes.findings[0].text, OutputTexts::ImagePathHeading);
+    EXPECT_EQ(s->Panes.findings[0].text, analyserText(AnalyserText::ImagePathHeading));
     EXPECT_EQ(s->Panes.findings[1].text, "Нестандартный ключ реестра для системной службы wuauserv");
     EXPECT_EQ(s->Panes.findings[1].color, PaneColor::Red);
 }
@@ -261,10 +261,10 @@ TEST_F(ComposerFixture, ImagePathSnippetMissingOrBrokenIsLeftOutWithItsAdvice)
         const QStringList expected = { "begin", "RebootWindows(false);", "end." };
         EXPECT_EQ(ls->Panes.script, expected);
         EXPECT_FALSE(ls->ImagePathScriptUsed);
-        EXPECT_FALSE(ls->Recommendations.contains(OutputTexts::ImagePathAdvice));
+        EXPECT_FALSE(ls->Recommendations.contains(analyserText(AnalyserText::ImagePathAdvice)));
         bool warned = false;
         for (const FindingLine& f : ls->Panes.findings)
-            warned = warned || f.text == OutputTexts::brokenSnippetWarning("Service_ImagePath.txt");
+            warned = warned || f.text == brokenSnippetWarning("Service_ImagePath.txt");
         EXPECT_EQ(warned, c.warned);
         EXPECT_EQ(ls->Panes.findings[1].text, "finding");
     }
@@ -299,7 +299,7 @@ TEST_F(ComposerFixture, MonitorAndSfcSnippetsGoAroundTheirLines)
         " DeleteFile('c:\\windows\\system32\\drivers\\sfc.sys', '32');",
         " DeleteFile('c:\\windows\\system32\\dllcache\\SFC.SYS', '32');",
         " DeleteFile('c:\\windows\\system32\\ESP9.tmp', '32');",
-        OutputTexts::SfcRecoverLine,
+        analyserText(AnalyserText::SfcRecoverLine),
         " ClearLog;",
         " RegSearch('HKLM', '', 'esp2a');",
         " MonBody1;",
@@ -316,11 +316,11 @@ TEST_F(ComposerFixture, MonitorAndSfcSnippetsGoAroundTheirLines)
     EXPECT_TRUE(s->SfcScriptUsed);
     // Two print monitor files, one warning.
     const QStringList findings = findingTexts();
-    EXPECT_EQ(findings.count(OutputTexts::PrintMonitorHeading), 1);
-    const int at = int(findings.indexOf(OutputTexts::PrintMonitorHeading));
+    EXPECT_EQ(findings.count(analyserText(AnalyserText::PrintMonitorHeading)), 1);
+    const int at = int(findings.indexOf(analyserText(AnalyserText::PrintMonitorHeading)));
     ASSERT_GE(at, 0);
     ASSERT_LT(at + 2, findings.size());
-    EXPECT_EQ(findings[at + 1], OutputTexts::PrintMonitorLogs);
+    EXPECT_EQ(findings[at + 1], analyserText(AnalyserText::PrintMonitorLogs));
     EXPECT_EQ(findings[at + 2], QString());
     EXPECT_EQ(s->Panes.findings[at].color, PaneColor::Red);
 }
@@ -331,7 +331,7 @@ TEST_F(ComposerFixture, SfcSnippetMissingStillSchedulesTheRepairWithoutAHead)
     s->BootDeleteServices.add("SFC");
     OutResult(*s);
     EXPECT_EQ(s->Panes.script.first(), "begin");
-    EXPECT_TRUE(s->Panes.script.contains(OutputTexts::SfcRecoverLine));
+    EXPECT_TRUE(s->Panes.script.contains(analyserText(AnalyserText::SfcRecoverLine)));
     EXPECT_EQ(s->Panes.script.count(" BC_DeleteSvc('SFC');"), 1);
     EXPECT_EQ(s->Panes.script.filter("BC_DeleteSvc").size(), 1);
 }
@@ -347,7 +347,7 @@ TEST_F(ComposerFixture, MonitorSnippetTooShortLeavesOnlyTheSearchLines)
     ASSERT_GE(at, 0);
     EXPECT_EQ(s->Panes.script[at + 1], " RegSearch('HKLM', '', 'esp1');");
     EXPECT_EQ(s->Panes.script[at + 2], "BC_ImportALL;");
-    EXPECT_TRUE(findingTexts().contains(OutputTexts::brokenSnippetWarning("CleanMonitorProvider.txt")));
+    EXPECT_TRUE(findingTexts().contains(brokenSnippetWarning("CleanMonitorProvider.txt")));
 }
 
 TEST_F(ComposerFixture, FlaggedFilesLeaveTheAdviceListsAndLogFillsItsPane)
@@ -367,7 +367,7 @@ TEST_F(ComposerFixture, AnIncompleteAnalysisIsNeverShownAsClean)
     s->PassErrors = { "SearchDLL: 'x' is not a valid date", "SearchHosts: bad pattern" };
     const QString warning
         = QStringLiteral("Внимание: анализ неполный, проходы завершились с ошибкой: SearchDLL, SearchHosts.");
-    EXPECT_EQ(OutputTexts::incompleteAnalysisWarning(s->PassErrors), warning);
+    EXPECT_EQ(incompleteAnalysisWarning(s->PassErrors), warning);
 
     OutResult(*s);
     EXPECT_EQ(s->Panes.script, QStringList { warning });
@@ -382,7 +382,7 @@ TEST_F(ComposerFixture, AnIncompleteAnalysisIsNeverShownAsClean)
     s->FlaggedFiles.add("c:\\x.exe");
     OutResult(*s);
     EXPECT_EQ(s->Panes.script.first(), "begin");
-    EXPECT_EQ(s->Panes.findings[0].text, OutputTexts::incompleteAnalysisWarning({ "SearchDLL: boom" }));
+    EXPECT_EQ(s->Panes.findings[0].text, incompleteAnalysisWarning({ "SearchDLL: boom" }));
 }
 
 TEST_F(ComposerFixture, UnreadableDatesNeverStopTheComposerNorAskForABaseUpdate)
@@ -473,7 +473,7 @@ TEST(OutputRun, APassEndingOnAnErrorMarksTheWholeRunIncomplete)
     Button1Click(*s);
     ASSERT_EQ(s->PassErrors.size(), 1);
     EXPECT_TRUE(s->PassErrors[0].startsWith("SearchProcces: "));
-    const QString warning = OutputTexts::incompleteAnalysisWarning(s->PassErrors);
+    const QString warning = incompleteAnalysisWarning(s->PassErrors);
     EXPECT_EQ(s->Panes.script, QStringList { warning });
     ASSERT_FALSE(s->Panes.findings.isEmpty());
     EXPECT_EQ(s->Panes.findings[0].text, warning);

@@ -1,5 +1,6 @@
 #include "qorparse/ui/AppFolder.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -30,7 +31,7 @@ bool AppFolder::Seed(const QString& from, const QString& to, QString* error)
     const QDir src(from);
     if (!QDir().mkpath(to)) {
         if (error)
-            *error = QStringLiteral("Не удалось создать папку ") + to;
+            *error = analyserText(AnalyserText::CannotCreateFolder, to);
         return false;
     }
     QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -51,7 +52,7 @@ AppFolder::Choice AppFolder::Resolve(const QString& explicitDir, const QString& 
     Choice c;
     c.shipped = explicitDir.isEmpty() ? ShippedData(programDir) : QDir(explicitDir).absolutePath();
     if (!explicitDir.isEmpty() && !QFileInfo(c.shipped).isDir()) {
-        c.error = QStringLiteral("Папка не найдена: ") + explicitDir;
+        c.error = analyserText(AnalyserText::FolderNotFound, explicitDir);
         return c;
     }
     if (!c.shipped.isEmpty() && IsWritable(c.shipped)) {

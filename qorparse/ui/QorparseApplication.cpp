@@ -1,5 +1,6 @@
 #include "qorparse/ui/QorparseApplication.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include <QMessageBox>
 
 #include <exception>
@@ -11,7 +12,7 @@ QorparseApplication::QorparseApplication(int& argc, char** argv)
 
 void QorparseApplication::ShowException(const QString& what)
 {
-    QMessageBox::critical(activeWindow(), QStringLiteral("Ошибка"), what);
+    QMessageBox::critical(activeWindow(), analyserText(AnalyserText::PlainErrorCaption), what);
 }
 
 bool QorparseApplication::notify(QObject* receiver, QEvent* event)
@@ -23,7 +24,7 @@ bool QorparseApplication::notify(QObject* receiver, QEvent* event)
         ShowException(QString::fromLocal8Bit(e.what()));
     }
     catch (...) {
-        ShowException(QStringLiteral("Неизвестная ошибка"));
+        ShowException(analyserText(AnalyserText::UnknownError));
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "qorparse/ui/ScriptReasonsView.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/output/ScriptExplanation.h"
 #include "qorparse/session/PanesModel.h"
 
@@ -10,15 +11,6 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextEdit>
-
-namespace {
-
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 ScriptReasonsView::ScriptReasonsView(QTextEdit* pane, QStatusBar* bar, QMenu* menu, QWidget* boxParent)
     : QObject(pane)
@@ -32,7 +24,7 @@ ScriptReasonsView::ScriptReasonsView(QTextEdit* pane, QStatusBar* bar, QMenu* me
     bar->addPermanentWidget(ReasonLabel);
     // A long reason must not push the panels aside; the tooltip has it whole.
     ReasonLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    WhyAction = menu->addAction(u("Почему эта строка?"));
+    WhyAction = menu->addAction(analyserText(AnalyserText::WhyThisLine));
     WhyAction->setObjectName(QStringLiteral("pmWhyThisLine"));
     connect(WhyAction, &QAction::triggered, this, &ScriptReasonsView::WhyClick);
     connect(pane, &QTextEdit::cursorPositionChanged, this, &ScriptReasonsView::CaretMoved);
@@ -66,7 +58,7 @@ QString ScriptReasonsView::WhyText() const
 {
     const ReasonList reasons = ReasonsAtCaret();
     if (reasons.isEmpty())
-        return u("Эта строка не из анализа: её добавили или изменили после него.");
+        return analyserText(AnalyserText::LineNotFromAnalysis);
     QStringList out;
     for (const Reason& r : reasons) {
         QString text = r.rule;
@@ -75,7 +67,7 @@ QString ScriptReasonsView::WhyText() const
         if (!r.pass.isEmpty()) {
             text += QStringLiteral("\n") + r.pass + QStringLiteral(", ") + r.section;
             if (r.record >= 0)
-                text += u(", запись ") + QString::number(r.record);
+                text += analyserText(AnalyserText::ReasonRecord, QString::number(r.record));
             for (const auto& [name, value] : r.fields)
                 text += QStringLiteral("\n    ") + name + QStringLiteral(" = ") + value;
         }
@@ -97,7 +89,8 @@ void ScriptReasonsView::CaretMoved()
 
 void ScriptReasonsView::WhyClick()
 {
-    QMessageBox box(QMessageBox::Information, u("Почему эта строка?"), WhyText(), QMessageBox::Ok, m_boxParent);
+    QMessageBox box(
+        QMessageBox::Information, analyserText(AnalyserText::WhyThisLine), WhyText(), QMessageBox::Ok, m_boxParent);
     box.setObjectName(QStringLiteral("WhyThisLineBox"));
     box.setDetailedText(m_pane->textCursor().block().text());
     box.exec();

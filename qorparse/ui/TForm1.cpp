@@ -1,5 +1,6 @@
 #include "qorparse/ui/TForm1.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/driver/RunDriver.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
@@ -47,13 +48,12 @@ const QString kCaption = QStringLiteral("Парсер QOR 2.74 [9.12.2014]");
 const QString kOpenFilter = QStringLiteral("Logs QOR (xml, htm) (*.htm *.xml);;Logs QOR (zip) (*.zip)");
 const QColor kSilver(0xc0, 0xc0, 0xc0);
 
+// Widths of the status panels; their first texts are the panes model's.
 struct Panel {
-    const char* caption; // empty for the two drawn indicators
     int width;
 };
 const std::array<Panel, 9> kStatusPanels
-    = { { { "", 35 }, { "", 35 }, { "Учётная запись", 95 }, { "Тип и версия QOR", 130 }, { "Время анализа", 100 },
-        { "Вер. Windows, Service Pack, x86\\x64", 200 }, { "Malware:", 100 }, { "Hash:", 80 }, { "Service:", 80 } } };
+    = { { { 35 }, { 35 }, { 95 }, { 130 }, { 100 }, { 200 }, { 100 }, { 80 }, { 80 } } };
 
 QString u(const char* text)
 {
@@ -290,8 +290,9 @@ void TForm1::BuildStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(true);
+    const PanesModel initial;
     for (size_t i = 0; i < kStatusPanels.size(); ++i) {
-        auto* panel = new QLabel(u(kStatusPanels[i].caption));
+        auto* panel = new QLabel(initial.status[i]);
         panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // Fixed widths, as the panels were laid out; a longer text is cut and
@@ -603,7 +604,7 @@ void TForm1::RunInBackground(std::function<void()> job, std::function<void()> do
             m_jobErrors.append(QString::fromLocal8Bit(e.what()));
         }
         catch (...) {
-            m_jobErrors.append(u("Неизвестная ошибка"));
+            m_jobErrors.append(analyserText(AnalyserText::UnknownError));
         }
     });
     connect(m_runThread, &QThread::finished, this, &TForm1::JobFinished);
@@ -620,7 +621,7 @@ void TForm1::JobFinished()
     m_jobDone = nullptr;
     SetRunning(false);
     for (const QString& error : std::as_const(m_jobErrors))
-        WindowUserInterface::ShowBox(this, u("Внимание. Ошибка!"), error, MessageIcon::Error);
+        WindowUserInterface::ShowBox(this, analyserText(AnalyserText::ErrorCaption), error, MessageIcon::Error);
     m_jobErrors.clear();
     if (m_closeAfterRun)
         close();
@@ -834,8 +835,9 @@ void TForm1::re2SaveLogClick()
     QSaveFile file(path);
     const QByteArray data = RichEdit2->toPlainText().toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        WindowUserInterface::ShowBox(this, u("Ошибка"),
-            QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString(), MessageIcon::Error);
+        WindowUserInterface::ShowBox(this, analyserText(AnalyserText::PlainErrorCaption),
+            analyserText(AnalyserText::PathError, QDir::toNativeSeparators(path), file.errorString()),
+            MessageIcon::Error);
 }
 
 void TForm1::FormResize()

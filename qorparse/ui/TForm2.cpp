@@ -1,6 +1,7 @@
 #include "qorparse/ui/TForm2.h"
 
 #include "common/TextFile.h"
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/ui/FontFallback.h"
 
 #include <QAction>
@@ -26,7 +27,6 @@ QString u(const char* text)
 }
 
 const QString kPlaceholder = QStringLiteral("$Script$");
-const QString kCleanVerdict = QStringLiteral("По логу чисто.");
 
 } // namespace
 
@@ -160,13 +160,13 @@ void TForm2::ShowTemplate(const QString& name)
     if (!file.read(m_templateDir + name)) {
         QFile probe(m_templateDir + name);
         probe.open(QIODevice::ReadOnly);
-        QMessageBox::critical(this, u("Ошибка"),
-            QDir::toNativeSeparators(m_templateDir + name) + QStringLiteral(": ") + probe.errorString());
+        QMessageBox::critical(this, analyserText(AnalyserText::PlainErrorCaption),
+            analyserText(AnalyserText::PathError, QDir::toNativeSeparators(m_templateDir + name), probe.errorString()));
         return;
     }
     QString text = file.text;
     // A clean log has no script to give: the template is shown as it is.
-    if (!script.contains(kCleanVerdict))
+    if (!script.contains(analyserText(AnalyserText::CleanVerdict)))
         text.replace(kPlaceholder, script, Qt::CaseSensitive);
     RichEdit1->setPlainText(text);
 }
@@ -217,7 +217,8 @@ void TForm2::Button4Click()
         return;
     for (int i = 0; i < ComboBox1->count(); ++i) {
         if (ComboBox1->itemText(i).contains(name)) {
-            QMessageBox::warning(this, u("Внимание! Ошибка!"), u("Файл с таким именем уже существует"));
+            QMessageBox::warning(
+                this, analyserText(AnalyserText::TemplateErrorCaption), analyserText(AnalyserText::TemplateExists));
             return;
         }
     }
@@ -226,8 +227,8 @@ void TForm2::Button4Click()
     QSaveFile file(path);
     const QByteArray data = RichEdit1->toPlainText().toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        QMessageBox::critical(
-            this, u("Ошибка"), QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString());
+        QMessageBox::critical(this, analyserText(AnalyserText::PlainErrorCaption),
+            analyserText(AnalyserText::PathError, QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
     FillTemplateList();
@@ -236,8 +237,8 @@ void TForm2::Button4Click()
 
 void TForm2::Button2Click()
 {
-    const int answer = QMessageBox::warning(this, u("Сообщение"), u("Вы уверены что хотите удалить шаблон?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const int answer = QMessageBox::warning(this, analyserText(AnalyserText::MessageCaption),
+        analyserText(AnalyserText::ConfirmDeleteTemplate), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes) {
         RichEdit1->setFocus();
         return;
@@ -248,8 +249,8 @@ void TForm2::Button2Click()
         return;
     QFile file(m_templateDir + ComboBox1->itemText(index));
     if (!file.remove()) {
-        QMessageBox::critical(
-            this, u("Ошибка"), QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + file.errorString());
+        QMessageBox::critical(this, analyserText(AnalyserText::PlainErrorCaption),
+            analyserText(AnalyserText::PathError, QDir::toNativeSeparators(file.fileName()), file.errorString()));
         return;
     }
     ComboBox1->removeItem(index);

@@ -1,5 +1,6 @@
 #include "qorparse/ui/TForm3.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/ui/FontFallback.h"
 
 #include <QAction>
@@ -257,8 +258,8 @@ void TForm3::Save()
     const BaseSaveResult r = m_manager.save(BaseManager::linesFromPaneText(RichEdit1->toPlainText()));
     if (!r.written) {
         // The pane keeps what the consultant typed.
-        QMessageBox::critical(this, u("Внимание. Ошибка!"),
-            u("Не удалось сохранить ") + m_manager.basePath(m_manager.base()) + QStringLiteral(":\n") + r.error);
+        QMessageBox::critical(this, analyserText(AnalyserText::ErrorCaption),
+            analyserText(AnalyserText::SaveBaseFailed, m_manager.basePath(m_manager.base()), r.error));
         return;
     }
     const QString text = BaseManager::paneTextFromLines(r.pane);

@@ -1,5 +1,6 @@
 #include "qorparse/ui/TForm5.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/ui/FontFallback.h"
 
 #include <QCloseEvent>
@@ -91,7 +92,8 @@ TForm5::TForm5(const QString& appDir, QWidget* parent)
     setMinimumSize(460, 120);
     resize(460, 120);
 
-    m_updater.onFileStarted = [this](int, const QString& name) { Progress->setFormat(u("Загрузка ") + name); };
+    m_updater.onFileStarted
+        = [this](int, const QString& name) { Progress->setFormat(analyserText(AnalyserText::Downloading, name)); };
     m_updater.onFileUpdated = [this](int index, const QString&) {
         SetLabelColor(index - 1, kGreen);
         SetLabelColor(index + 6, kGreen);
@@ -120,11 +122,11 @@ void TForm5::Button1Click()
     // The address is read at each start, so an edited Base/Update.ini counts.
     QString error;
     if (!m_updater.setSource(BaseUpdater::configuredSource(m_appDir), &error)) {
-        QMessageBox::critical(this, BaseUpdater::ErrorCaption, error);
+        QMessageBox::critical(this, analyserText(AnalyserText::ErrorCaption), error);
         return;
     }
     Button1->setEnabled(false);
-    Progress->setFormat(u("Загрузка Update.txt"));
+    Progress->setFormat(analyserText(AnalyserText::Downloading, QStringLiteral("Update.txt")));
     Progress->setVisible(true);
     m_updater.start();
 }
@@ -138,9 +140,9 @@ void TForm5::Finished(UpdateOutcome outcome, const QString& message)
     // Shown once the network callback has returned, not inside it.
     QTimer::singleShot(0, this, [this, outcome, message] {
         if (outcome == UpdateOutcome::Failed)
-            QMessageBox::critical(this, BaseUpdater::ErrorCaption, message);
+            QMessageBox::critical(this, analyserText(AnalyserText::ErrorCaption), message);
         else
-            QMessageBox::information(this, BaseUpdater::MessageCaption, message);
+            QMessageBox::information(this, analyserText(AnalyserText::MessageCaption), message);
     });
 }
 
