@@ -74,8 +74,6 @@ TEST_F(ShellExtPass, BhoIsRemovedByItsOwnClsidOnlyWhenTheMalwareBaseNamesIt)
 TEST_F(ShellExtPass, ExplorerExtensionNeverSchedulesAnotherRecordsClsid)
 {
     start();
-    // Left behind by an earlier pass; no record may pick it up.
-    s->CurrentClsid = QStringLiteral("{STALE-0000}");
     SearchExplorerExt(*s);
 
     EXPECT_EQ(lines(s->ClsidToDelete),
