@@ -32,6 +32,11 @@ const QString kRunServicesOnceKey = QStringLiteral("\\Microsoft\\Windows\\Curren
 const QString kRunOnceExKey = QStringLiteral("\\Microsoft\\Windows\\CurrentVersion\\RunOnceEx");
 const QString kEventlogExceptionKey = QStringLiteral("SYSTEM\\CurrentControlSet\\Services\\Eventlog\\Doctor Web\\");
 const QString kSecurityProvidersKey = QStringLiteral("System\\CurrentControlSet\\Control\\SecurityProviders");
+// The keys as the lower-cased key path of an entry is compared with them.
+const QString kPoliciesRunKeyLower = kPoliciesRunKey.toLower();
+const QString kRunKeyLower = kRunKey.toLower();
+const QString kWindowsKeyLower = kWindowsKey.toLower();
+const QString kMsConfigKeyLower = kMsConfigKey.toLower();
 const QString kUserinitRestore
     = QStringLiteral("'HKLM', 'SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon', 'UserInit', "
                      "GetEnvironmentVariable('WinDir')+'\\system32\\userinit.exe,'");
@@ -262,8 +267,8 @@ void closingSteps(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
         e.iniFile = e.record.text("X1");
 
     const QString lowerPath = e.keyPath.toLower();
-    const bool msConfig = textContains(lowerPath, kMsConfigKey.toLower());
-    if (textContains(lowerPath, kPoliciesRunKey.toLower()) || textContains(lowerPath, kRunKey.toLower()) || msConfig) {
+    const bool msConfig = textContains(lowerPath, kMsConfigKeyLower);
+    if (textContains(lowerPath, kPoliciesRunKeyLower) || textContains(lowerPath, kRunKeyLower) || msConfig) {
         if (r.lowerFile == QLatin1String("iexplore.exe")) {
             s.Provenance.noteRule(QStringLiteral("bare iexplore.exe started at logon"));
             s.RegParamsToDelete.add(e.valueRef);
@@ -272,7 +277,7 @@ void closingSteps(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
             s.AutorunFiles.add(QStringLiteral("[Run] ") + r.file + QStringLiteral(" >>> ") + e.keyText());
     }
 
-    if (textContains(lowerPath, kWindowsKey.toLower())) {
+    if (textContains(lowerPath, kWindowsKeyLower)) {
         if (s.PidWatchedModules.containsFolded(r.lowerFile)) {
             s.FlaggedFiles.add(r.file);
             s.AnalysisLog.add(QStringLiteral("[PID Control] ") + r.file);

@@ -18,8 +18,9 @@ bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
     const XmlNode& record = r.node;
     if (!record || !record.attribute("CheckResult") || !record.usable("File"))
         return false;
+    QString lower;
     if (record.equals("CheckResult", QStringLiteral("-1"))) {
-        r.setFile(CorrectFileName(s, record.text("File")));
+        r.setFile(CorrectFileName(s, record.text("File"), lower), lower);
         s.ItemUnverifiedRead = true;
         if (record.usable("MD5"))
             r.md5 = record.text("MD5");
@@ -28,7 +29,7 @@ bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
         return true;
     }
     if (record.equals("CheckResult", QStringLiteral("3"))) {
-        r.setFile(CorrectFileName(s, record.text("File")));
+        r.setFile(CorrectFileName(s, record.text("File"), lower), lower);
         s.ItemResult3Read = true;
         return true;
     }

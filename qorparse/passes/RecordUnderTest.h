@@ -20,11 +20,17 @@ struct RecordUnderTest {
     QString serviceName;
 
     // A test that rewrites the file (a copy command, a value of several
-    // programs) keeps the folded text in step.
+    // programs) keeps the folded text in step; a reader that folded it
+    // already hands both.
     void setFile(const QString& f)
     {
         file = f;
         lowerFile = f.toLower();
+    }
+    void setFile(const QString& f, const QString& lower)
+    {
+        file = f;
+        lowerFile = lower;
     }
     void setCmdLine(const QString& c)
     {

@@ -88,7 +88,8 @@ void SearchSuspFiles(AnalysisSession& s)
         bool notFlaggedByBases = true;
         bool notFlaggedByHeuristics = true;
         if (record.usable("File")) {
-            r.setFile(CorrectFileName(s, record.text("File")));
+            QString lower;
+            r.setFile(CorrectFileName(s, record.text("File"), lower), lower);
             if (record.usable("MD5"))
                 r.md5 = record.text("MD5");
             const bool notIgnored = bSearchIgnoreFile(s, r);
