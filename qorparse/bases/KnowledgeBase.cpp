@@ -9,14 +9,10 @@
 
 namespace {
 
-bool readBase(const QString& appDir, const char* file, StringList& list, bool lowerCase)
+bool readBase(const QString& appDir, const char* file, BaseText& list, bool lowerCase)
 {
     const QString path = appDir + QStringLiteral("Base/") + QLatin1String(file);
-    if (!QFileInfo(path).isFile() || !list.loadFromFile(path))
-        return false;
-    if (lowerCase)
-        list.toLower();
-    return true;
+    return QFileInfo(path).isFile() && list.loadFromFile(path, lowerCase);
 }
 
 } // namespace
@@ -63,7 +59,7 @@ std::shared_ptr<const KnowledgeBase> KnowledgeBase::empty()
     return none;
 }
 
-bool KnowledgeBase::wasRead(StringList KnowledgeBase::*list) const
+bool KnowledgeBase::wasRead(BaseText KnowledgeBase::*list) const
 {
     return std::find(m_read.begin(), m_read.end(), list) != m_read.end();
 }
@@ -73,6 +69,6 @@ void KnowledgeBase::buildIndex()
     // Whole-line look-ups build their hash on first use; build them now, so
     // runs on other threads only ever read.
     for (const NamedList& l : namedLists())
-        (this->*l.list).contains(QString());
+        (this->*l.list).prepareLookUp();
     m_index = std::make_shared<const MatchIndex>(MalwareBase, IgnoreFilesBase, CmdLineBase, SystemFileBase);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/StringList.h"
+#include "common/BaseText.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ class MatchIndex;
 // KnowledgeBase loaded after the save; nothing here notices edits.
 class KnowledgeBase {
 public:
-#define QOR_DECLARE_BASE(name, file, lower) StringList name;
+#define QOR_DECLARE_BASE(name, file, lower) BaseText name;
     QOR_BASE_LISTS(QOR_DECLARE_BASE)
 #undef QOR_DECLARE_BASE
 
@@ -54,7 +54,7 @@ public:
 
     struct NamedList {
         const char* name;
-        StringList KnowledgeBase::*list;
+        BaseText KnowledgeBase::*list;
         const char* file; // under Base/
         bool lowerCase; // lower-cased once read
     };
@@ -62,10 +62,10 @@ public:
 
     // Whether the base's file was present and read; the status panels show a
     // count only for a base that was.
-    bool wasRead(StringList KnowledgeBase::*list) const;
+    bool wasRead(BaseText KnowledgeBase::*list) const;
 
 private:
     void buildIndex();
-    std::vector<StringList KnowledgeBase::*> m_read;
+    std::vector<BaseText KnowledgeBase::*> m_read;
     std::shared_ptr<const MatchIndex> m_index;
 };

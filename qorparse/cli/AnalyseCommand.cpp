@@ -5,12 +5,15 @@
 #include "qorparse/cli/CliUsage.h"
 #include "qorparse/cli/JsonReport.h"
 #include "qorparse/cli/OutputTarget.h"
+#include "qorparse/cli/QorparseCli.h"
 #include "qorparse/driver/RunDriver.h"
 #include "qorparse/output/ScriptExplanation.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportLoader.h"
 
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -61,6 +64,15 @@ QList<QCommandLineOption> AnalyseCommand::options() const
     };
 }
 
+namespace {
+bool g_leaveToProcessExit = false;
+}
+
+void leaveAnalysisToProcessExit()
+{
+    g_leaveToProcessExit = true;
+}
+
 int AnalyseCommand::run(const QCommandLineParser& parser, const QString& appDir, CommandStreams& streams)
 {
     const QString daysText = parser.value(QStringLiteral("days"));
@@ -78,7 +90,17 @@ int AnalyseCommand::run(const QCommandLineParser& parser, const QString& appDir,
             return usageError(streams, QStringLiteral("no such file: ") + f);
 
     CliInterface ui(streams);
-    AnalysisSession s(appDir, &ui);
+    auto session = std::make_unique<AnalysisSession>(appDir, &ui);
+    // The process's memory goes back whole at its exit.
+    struct Leave {
+        std::unique_ptr<AnalysisSession>& s;
+        ~Leave()
+        {
+            if (g_leaveToProcessExit)
+                (void)s.release();
+        }
+    } leave { session };
+    AnalysisSession& s = *session;
     s.FormCreate();
     s.DayCount = daysText.toInt();
     s.PidControlCount = pidCount;

@@ -30,3 +30,8 @@ private:
 
 // One run of the command line in a fresh QorparseCli.
 int runQorparseCli(const QStringList& args, const QString& defaultAppDir, CommandStreams& streams);
+
+// For a process that ends right after its one command: the analysis then
+// leaves what it built (the bases, the index, the report) to the system
+// instead of taking it apart piece by piece.
+void leaveAnalysisToProcessExit();

@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -13,5 +16,10 @@ int main(int argc, char** argv)
     const QString defaultAppDir
         = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../data")).absolutePath();
     CommandStreams streams;
-    return runQorparseCli(args, defaultAppDir, streams);
+    leaveAnalysisToProcessExit();
+    const int rc = runQorparseCli(args, defaultAppDir, streams);
+    // Every output is written and flushed by now; nothing is left to free
+    // that the system does not take back faster.
+    std::fflush(nullptr);
+    std::_Exit(rc);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A multi-pattern automaton: one pass over a text reports every occurrence of
@@ -11,8 +12,13 @@
 class AhoCorasick {
 public:
     AhoCorasick() = default;
-    // patterns: distinct, non-empty; pattern i is reported as id i.
-    explicit AhoCorasick(const std::vector<std::u16string>& patterns);
+    // Pattern i is reported as id i; of equal patterns only the first is
+    // reported, and empty ones never. The views need not outlive the build.
+    explicit AhoCorasick(const std::vector<std::u16string_view>& patterns);
+    explicit AhoCorasick(const std::vector<std::u16string>& patterns)
+        : AhoCorasick(std::vector<std::u16string_view>(patterns.begin(), patterns.end()))
+    {
+    }
 
     bool isEmpty() const { return m_patternLength.empty(); }
     int patternLength(int id) const { return m_patternLength[size_t(id)]; }
@@ -36,15 +42,18 @@ public:
 
 private:
     // Nodes are numbered breadth first, so the children of a node are a run
-    // of consecutive nodes.
+    // of consecutive nodes, ending where the next node's children begin.
     struct Node {
         int firstChild = 0;
-        int childCount = 0;
         int fail = 0;
         int output = 0; // nearest node on the fail chain that ends a pattern; 0 = none
         int pattern = -1; // the pattern ending here
     };
     int child(int node, char16_t c) const;
+    int childEnd(int node) const
+    {
+        return size_t(node) + 1 < m_nodes.size() ? m_nodes[size_t(node) + 1].firstChild : int(m_nodes.size());
+    }
     int next(int state, char16_t c) const
     {
         for (;;) {

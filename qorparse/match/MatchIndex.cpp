@@ -17,20 +17,23 @@
 //    made by the first line.
 #include "qorparse/match/MatchIndex.h"
 
-#include "common/StringList.h"
+#include "common/BaseText.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/PassError.h"
 #include "qorparse/match/RegexPrefilter.h"
 #include "qorparse/match/TextTests.h"
+
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <climits>
 
 namespace {
 
-std::u16string units(const QString& s)
+// constData, not utf16: a string made with fromRawData must not be copied.
+std::u16string_view units(const QString& s)
 {
-    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+    return std::u16string_view(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
 }
 
 std::u16string units(const QByteArray& bytes)
@@ -78,12 +81,6 @@ std::shared_ptr<const boost::regex> alternationOf(const QByteArray& alternation)
     }
 }
 
-void noteFirst(QHash<QString, int>& firstLineOf, const QString& text, int line)
-{
-    if (!text.isEmpty() && !firstLineOf.contains(text))
-        firstLineOf.insert(text, line);
-}
-
 } // namespace
 
 void MatchIndex::PatternLines::add(int baseLine, const QString& pattern)
@@ -127,7 +124,7 @@ void MatchIndex::PatternLines::build()
             byLiteral[size_t(*it)].push_back(int(p));
         }
     }
-    literals = AhoCorasick(literalUnits);
+    literals = AhoCorasick(std::vector<std::u16string_view>(literalUnits.begin(), literalUnits.end()));
     std::sort(invalid.begin(), invalid.end());
     if (!unfiltered.empty())
         gate = alternationOf(alternation);
@@ -194,20 +191,21 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
     return -1;
 }
 
-void MatchIndex::Fragments::build(const QHash<QString, int>& firstLineOf)
+void MatchIndex::Fragments::add(const QString& text, int line)
 {
-    std::vector<std::u16string> patterns;
-    patterns.reserve(size_t(firstLineOf.size()));
-    firstLine.clear();
-    for (auto it = firstLineOf.begin(); it != firstLineOf.end(); ++it) {
-        patterns.push_back(units(it.key()));
-        firstLine.push_back(it.value());
-    }
-    automaton = AhoCorasick(patterns);
+    // Equal texts are left to the automaton, which reports the first added.
+    pending.push_back(units(text));
+    firstLine.push_back(line);
+}
+
+void MatchIndex::Fragments::build()
+{
+    automaton = AhoCorasick(pending);
+    pending = {};
 }
 
 MatchIndex::MatchIndex(
-    const StringList& malware, const StringList& ignoreFiles, const StringList& cmdLines, const StringList& systemFiles)
+    const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines, const BaseText& systemFiles)
 {
     prepareMalware(malware);
     prepareIgnore(ignoreFiles);
@@ -217,30 +215,51 @@ MatchIndex::MatchIndex(
 
 MatchIndex::~MatchIndex() = default;
 
-void MatchIndex::prepareMalware(const StringList& base)
+void MatchIndex::prepareMalware(const BaseText& base)
 {
     auto m = std::make_unique<Malware>();
+    // Every line lower-cased into one text; the entries and patterns are
+    // views of it, so 50,000 lines cost no string of their own.
+    BaseText lowered = base;
+    lowered.toLower();
+    qsizetype total = 0;
+    for (int i = 0; i < lowered.count(); ++i)
+        total += lowered.utf8(i).size();
+    m->text.resize(total);
+    std::vector<std::pair<qsizetype, qsizetype>> at(size_t(lowered.count()));
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QChar* const start = m->text.data();
+    QChar* out = start;
+    for (int i = 0; i < lowered.count(); ++i) {
+        QChar* const end = decoder.appendToBuffer(out, lowered.utf8(i));
+        at[size_t(i)] = { out - start, end - out };
+        out = end;
+    }
+    m->text.truncate(out - start);
+
     m->lines.resize(size_t(base.count()));
-    QHash<QString, int> firstLineOf;
     for (int i = 0; i < base.count(); ++i) {
         MalwareLine& l = m->lines[size_t(i)];
-        const QString entry = base.at(i).toLower();
+        const QChar* const p = m->text.constData() + at[size_t(i)].first;
+        const qsizetype n = at[size_t(i)].second;
+        auto view = [&](qsizetype from) { return QString::fromRawData(p + from, n - from); };
+        const QString entry = view(0);
         if (textContains(entry, QStringLiteral("regexp#"))) {
             l.isPattern = true;
-            l.pattern = entry.mid(7);
+            l.pattern = view(7);
             m->patterns.add(i, l.pattern);
         }
         if (textContains(entry, QStringLiteral("d#"))) {
             l.chain = MalwareLine::Folder;
-            l.entry = entry.mid(2);
+            l.entry = view(2);
         }
         else if (textContains(entry, QStringLiteral("dm#"))) {
             l.chain = MalwareLine::FolderBelow;
-            l.entry = entry.mid(3);
+            l.entry = view(3);
         }
         else if (textContains(entry, QStringLiteral("e#"))) {
             l.chain = MalwareLine::Extension;
-            l.entry = entry.mid(2);
+            l.entry = view(2);
         }
         else {
             l.entry = entry;
@@ -250,51 +269,56 @@ void MatchIndex::prepareMalware(const StringList& base)
                 m->extensions.insert(l.entry, i);
         }
         else {
-            noteFirst(firstLineOf, l.entry, i);
+            m->fragments.add(l.entry, i);
         }
     }
-    m->fragments.build(firstLineOf);
+    m->fragments.build();
     m->patterns.build();
     m_malware = std::move(m);
 }
 
-void MatchIndex::prepareIgnore(const StringList& base)
+void MatchIndex::prepareIgnore(const BaseText& base)
 {
     auto g = std::make_unique<Ignore>();
-    QHash<QString, int> firstLineOf;
+    std::vector<QString> lines; // the automaton is built over views of these
+    lines.reserve(size_t(base.count()));
     for (int i = 0; i < base.count(); ++i) {
-        const QString& line = base.at(i);
+        lines.push_back(base.at(i));
+        const QString& line = lines.back();
         if (textContains(line, QStringLiteral("regexp#")) || textContains(line, QStringLiteral("REGEXP#")))
             g->patterns.add(i, line.mid(7));
         else
-            noteFirst(firstLineOf, line, i);
+            g->fragments.add(line, i);
     }
-    g->fragments.build(firstLineOf);
+    g->fragments.build();
     g->patterns.build();
     m_ignore = std::move(g);
 }
 
-void MatchIndex::prepareCmdLine(const StringList& base)
+void MatchIndex::prepareCmdLine(const BaseText& base)
 {
     auto c = std::make_unique<CmdLine>();
     c->processRange = cmdLineRange(base, QStringLiteral("PROCESS"));
     c->taskRange = cmdLineRange(base, QStringLiteral("TASKSHEDULER"));
     for (auto [range, fragments] :
         { std::pair { c->processRange, &c->process }, std::pair { c->taskRange, &c->task } }) {
-        QHash<QString, int> firstLineOf;
-        for (int i = range.first; i <= range.last; ++i)
-            noteFirst(firstLineOf, base.at(i), i);
-        fragments->build(firstLineOf);
+        std::vector<QString> lines; // the automaton is built over views of these
+        lines.reserve(size_t(std::max(0, range.last - range.first + 1)));
+        for (int i = range.first; i <= range.last; ++i) {
+            lines.push_back(base.at(i));
+            fragments->add(lines.back(), i);
+        }
+        fragments->build();
     }
     m_cmdLine = std::move(c);
 }
 
-void MatchIndex::prepareSystemFile(const StringList& base)
+void MatchIndex::prepareSystemFile(const BaseText& base)
 {
     auto f = std::make_unique<SystemFile>();
     f->lines.reserve(size_t(base.count()));
     QHash<QString, int> nameId;
-    std::vector<std::u16string> names;
+    std::vector<std::u16string_view> names;
     for (int i = 0; i < base.count(); ++i) {
         f->lines.emplace_back(base.at(i));
         const QString& name = f->lines.back().name;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class StringList;
+class BaseText;
 
 // The bases prepared once for fast matching: every pattern compiled, every
 // path fragment, file name and command-line fragment in a multi-pattern
@@ -25,8 +25,8 @@ class StringList;
 // prepared, remembered, and reported only when a search reaches that line.
 class MatchIndex {
 public:
-    MatchIndex(const StringList& malware, const StringList& ignoreFiles, const StringList& cmdLines,
-        const StringList& systemFiles);
+    MatchIndex(
+        const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines, const BaseText& systemFiles);
     ~MatchIndex();
     MatchIndex(const MatchIndex&) = delete;
     MatchIndex& operator=(const MatchIndex&) = delete;
@@ -90,15 +90,18 @@ private:
         // reached first.
         int firstFinding(const QString& lowerText, int limit, const char* baseFile) const;
     };
-    // Distinct texts searched for as substrings, each with the first line
-    // that holds it.
+    // Texts searched for as substrings, each with its line; of equal texts
+    // the automaton reports the first, which holds the first line.
     struct Fragments {
         AhoCorasick automaton;
-        std::vector<int> firstLine;
-        void build(const QHash<QString, int>& firstLineOf);
+        std::vector<int> firstLine; // per text added
+        std::vector<std::u16string_view> pending; // until built
+        void add(const QString& text, int line);
+        void build();
     };
 
     struct Malware {
+        QString text; // every line lower-cased; entries and patterns view it
         std::vector<MalwareLine> lines;
         Fragments fragments;
         QHash<QString, int> extensions;
@@ -118,10 +121,10 @@ private:
         std::vector<std::vector<int>> linesOfName;
     };
 
-    void prepareMalware(const StringList& base);
-    void prepareIgnore(const StringList& base);
-    void prepareCmdLine(const StringList& base);
-    void prepareSystemFile(const StringList& base);
+    void prepareMalware(const BaseText& base);
+    void prepareIgnore(const BaseText& base);
+    void prepareCmdLine(const BaseText& base);
+    void prepareSystemFile(const BaseText& base);
 
     std::unique_ptr<Malware> m_malware;
     std::unique_ptr<Ignore> m_ignore;

@@ -1,6 +1,6 @@
 #include "qorparse/match/MatchRules.h"
 
-CmdLineRange cmdLineRange(const StringList& base, const QString& section)
+CmdLineRange cmdLineRange(const BaseText& base, const QString& section)
 {
     const int process = base.indexOf(QStringLiteral("[Process List]"));
     const int task = base.indexOf(QStringLiteral("[Task Sheduler]"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/StringList.h"
+#include "common/BaseText.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ struct CmdLineRange {
     int first = 0;
     int last = -1;
 };
-CmdLineRange cmdLineRange(const StringList& base, const QString& section);
+CmdLineRange cmdLineRange(const BaseText& base, const QString& section);
 
 // One SystemFile line read once: its kind, the file name it gives and where
 // that file belongs.
