@@ -53,16 +53,21 @@ void StringList::buildIndex() const
 
 int StringList::indexOf(const QString& text) const
 {
+    return indexOfFolded(foldKey(text));
+}
+
+int StringList::indexOfFolded(const QString& folded) const
+{
     // Short lists are cheaper to scan than to index.
     if (!m_indexed && m_lines.size() < 8) {
         for (int i = 0; i < m_lines.size(); ++i)
-            if (foldKey(m_lines.at(i)) == foldKey(text))
+            if (foldKey(m_lines.at(i)) == folded)
                 return i;
         return -1;
     }
     if (!m_indexed)
         buildIndex();
-    auto it = m_index.constFind(foldKey(text));
+    auto it = m_index.constFind(folded);
     return it == m_index.constEnd() ? -1 : it.value();
 }
 

@@ -33,6 +33,10 @@ public:
     // Index of the first line equal to text, case ignored; -1 when absent.
     int indexOf(const QString& text) const;
     bool contains(const QString& text) const { return indexOf(text) >= 0; }
+    // The same for a key already folded (foldKey), so a text looked up in
+    // many lists is folded once.
+    int indexOfFolded(const QString& folded) const;
+    bool containsFolded(const QString& folded) const { return indexOfFolded(folded) >= 0; }
 
     // Lines joined with CR LF, each followed by CR LF.
     QString text() const;

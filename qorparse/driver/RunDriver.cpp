@@ -1,5 +1,6 @@
 #include "qorparse/driver/RunDriver.h"
 
+#include "qorparse/bases/ScriptFiles.h"
 #include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/match/PassError.h"
 #include "qorparse/output/Output.h"
@@ -59,6 +60,7 @@ void fullAnalysis(AnalysisSession& s)
     QElapsedTimer timer;
     timer.start();
     s.setProgress(0, recordCount(s.RootNode));
+    s.Snippets = ScriptFiles::read(s.AppDir + QStringLiteral("Script/"));
     for (const PassEntry& pass : passesInRunOrder())
         runPass(s, pass);
     OutResult(s);

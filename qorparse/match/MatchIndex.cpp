@@ -361,13 +361,13 @@ void MatchIndex::prepareSystemFile(const BaseText& base)
     m_systemFile = std::move(f);
 }
 
-MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& file) const
+MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& lowerFile) const
 {
     const Malware& m = *m_malware;
     MalwareHit hit;
     if (m.lines.empty())
         return hit;
-    const QString path = file.toLower();
+    const QString& path = lowerFile;
     int best = INT_MAX;
 
     // A path holds few entries, so a short list of those seen is enough.
@@ -381,7 +381,7 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& file) const
         if (line < best && onPathBoundary(path, start, m.fragments.automaton.patternLength(id)))
             best = line;
     });
-    const QString extension = extractFileExt(file).toLower();
+    const QString extension = extractFileExt(path);
     if (!extension.isEmpty()) {
         const auto it = m.extensions.constFind(extension);
         if (it != m.extensions.constEnd() && *it < best)
@@ -399,10 +399,10 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& file) const
     return hit;
 }
 
-bool MatchIndex::ignoreBaseHolds(const QString& file) const
+bool MatchIndex::ignoreBaseHolds(const QString& lowerFile) const
 {
     const Ignore& g = *m_ignore;
-    const QString path = file.toLower();
+    const QString& path = lowerFile;
     int best = INT_MAX;
     g.fragments.automaton.scan(path.utf16(), size_t(path.size()),
         [&](int id, std::ptrdiff_t) { best = std::min(best, g.fragments.firstLine[size_t(id)]); });

@@ -43,11 +43,12 @@ public:
         int line = -1; // -1: no line matches
         bool byPattern = false; // the line's pattern matched (else its chain kind)
     };
-    MalwareHit firstMalwareLine(const QString& file) const;
+    // lowerFile: the file lower-cased (the caller folds it once per record).
+    MalwareHit firstMalwareLine(const QString& lowerFile) const;
     const MalwareLine& malwareLine(int i) const { return m_malware->lines[size_t(i)]; }
 
-    // True when a line of the ignore base holds the file.
-    bool ignoreBaseHolds(const QString& file) const;
+    // True when a line of the ignore base holds the lower-cased file.
+    bool ignoreBaseHolds(const QString& lowerFile) const;
 
     // The first line of the section's range that the lower-cased command line
     // contains; -1 when none.

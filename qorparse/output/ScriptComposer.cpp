@@ -14,11 +14,10 @@
 // shows that warning instead of the clean verdict.
 #include "qorparse/output/Output.h"
 
+#include "qorparse/bases/ScriptFiles.h"
 #include "qorparse/bases/ScriptSnippet.h"
 #include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/session/AnalysisSession.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -73,13 +72,12 @@ struct Composer {
     }
     void warn(const QString& text) { s.Panes.addFinding(text, PaneColor::Red); }
 
-    // Loads Script/<name> into list; false (list empty) when there is no
-    // such file, which is not an error.
-    bool loadSnippet(const QString& name, StringList& list)
+    // The snippet as the run read it into list; false (list empty) when
+    // there was no such file, which is not an error.
+    static bool useSnippet(const ScriptFiles::File& file, StringList& list)
     {
-        list.clear();
-        const QString path = s.AppDir + QStringLiteral("Script/") + name;
-        return QFileInfo(path).isFile() && list.loadFromFile(path);
+        list = StringList(file.lines);
+        return file.read;
     }
 
     void dropFlagged(StringList& list)
@@ -110,7 +108,7 @@ struct Composer {
             return;
         s.Panes.addFinding(analyserText(AnalyserText::ImagePathHeading), PaneColor::Red);
         s.Panes.addFindingText(s.ImagePathFindings.text(), PaneColor::Red);
-        if (!loadSnippet(kImagePathFile, s.ImagePathScript))
+        if (!useSnippet(s.Snippets.imagePath, s.ImagePathScript))
             return;
         imagePath = ScriptSnippet::imagePath(s.ImagePathScript);
         if (!imagePath.usable) {
@@ -146,7 +144,7 @@ struct Composer {
             found = found || item.toLower().contains(QLatin1String("sfc.sys"));
         if (!found)
             return;
-        const bool present = loadSnippet(kSfcFile, s.SfcServiceScript);
+        const bool present = useSnippet(s.Snippets.sfcService, s.SfcServiceScript);
         if (!s.BootDeleteServices.contains(QStringLiteral("sfc"))) {
             s.BootDeleteServices.add(QStringLiteral("sfc"));
             s.Provenance.add(s.BootDeleteServices, QStringLiteral("sfc"), sfcReasons());

@@ -18,55 +18,55 @@
 namespace {
 
 // The hash test; true when it flagged the file.
-bool hashFinding(AnalysisSession& s)
+bool hashFinding(AnalysisSession& s, const RecordUnderTest& r)
 {
-    if (!s.SearchMd5 || s.FlaggedFiles.contains(s.CurrentFile))
+    if (!s.SearchMd5 || s.FlaggedFiles.containsFolded(r.lowerFile))
         return false;
-    const QString tag = hashFindingTag(s, s.CurrentMd5);
+    const QString tag = hashFindingTag(s, r.md5);
     if (tag.isEmpty())
         return false;
-    s.FlaggedFiles.add(s.CurrentFile);
-    s.AnalysisLog.add(tag + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+    s.FlaggedFiles.add(r.file);
+    logHashFinding(s, r, tag);
     return true;
 }
 
-void examineDpf(AnalysisSession& s, const XmlNode& record)
+void examineDpf(AnalysisSession& s, const RecordUnderTest& r)
 {
+    const XmlNode& record = r.node;
     bool notFlaggedByBases = true;
     // Asked even for a file an earlier pass flagged: the control's key must go.
-    if (bSearchMalware(s, s.CurrentFile)) {
+    if (bSearchMalware(s, r)) {
         const QString removal = dpfKeyRemoval(record.text("RegKey"), record.text("CLSID"));
         if (!removal.isEmpty())
             s.RegKeysToDelete.add(removal);
         notFlaggedByBases = false;
-        flagWithMd5(s);
+        flagWithMd5(s, r);
     }
     // A hash alone does not prove the registration is the control's own.
     if (notFlaggedByBases)
-        hashFinding(s);
-    recentFileTest(s, record);
+        hashFinding(s, r);
+    recentFileTest(s, r);
 }
 
-void examineRegisteredComponent(AnalysisSession& s, const XmlNode& record)
+void examineRegisteredComponent(AnalysisSession& s, const RecordUnderTest& r)
 {
+    const XmlNode& record = r.node;
     const QString clsid = record.usable("CLSID") ? scriptStringText(record.text("CLSID")) : QString();
     bool notFlaggedByBases = true;
-    if (bSearchMalware(s, s.CurrentFile)) {
-        // The shared field names the record under test only.
-        s.CurrentClsid = clsid;
+    if (bSearchMalware(s, r)) {
         notFlaggedByBases = false;
         if (!clsid.isEmpty() && !s.ClsidToDelete.contains(clsid))
             s.ClsidToDelete.add(clsid);
-        flagWithMd5(s);
+        flagWithMd5(s, r);
     }
-    if (notFlaggedByBases && hashFinding(s) && !clsid.isEmpty() && !s.ClsidToDelete.contains(clsid))
+    if (notFlaggedByBases && hashFinding(s, r) && !clsid.isEmpty() && !s.ClsidToDelete.contains(clsid))
         s.ClsidToDelete.add(clsid);
     // Unsigned files are worth a look only when no base judged them.
     const std::optional<QString> copyright = record.attribute("LegalCopyright");
-    if (notFlaggedByBases && copyright && copyright->isEmpty() && !s.NoCopyrightFiles.contains(s.CurrentFile)
-        && !s.FlaggedFiles.contains(s.CurrentFile))
-        s.NoCopyrightFiles.add(s.CurrentFile);
-    recentFileTest(s, record);
+    if (notFlaggedByBases && copyright && copyright->isEmpty() && !s.NoCopyrightFiles.containsFolded(r.lowerFile)
+        && !s.FlaggedFiles.containsFolded(r.lowerFile))
+        s.NoCopyrightFiles.add(r.file);
+    recentFileTest(s, r);
 }
 
 // "{" hexadecimal digits and hyphens "}".

@@ -33,6 +33,11 @@ const QString kRunServicesOnceKey = QStringLiteral("\\Microsoft\\Windows\\Curren
 const QString kRunOnceExKey = QStringLiteral("\\Microsoft\\Windows\\CurrentVersion\\RunOnceEx");
 const QString kEventlogExceptionKey = QStringLiteral("SYSTEM\\CurrentControlSet\\Services\\Eventlog\\Doctor Web\\");
 const QString kSecurityProvidersKey = QStringLiteral("System\\CurrentControlSet\\Control\\SecurityProviders");
+// The keys as the lower-cased key path of an entry is compared with them.
+const QString kPoliciesRunKeyLower = kPoliciesRunKey.toLower();
+const QString kRunKeyLower = kRunKey.toLower();
+const QString kWindowsKeyLower = kWindowsKey.toLower();
+const QString kMsConfigKeyLower = kMsConfigKey.toLower();
 const QString kUserinitRestore
     = QStringLiteral("'HKLM', 'SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon', 'UserInit', "
                      "GetEnvironmentVariable('WinDir')+'\\system32\\userinit.exe,'");
@@ -98,12 +103,12 @@ struct Entry {
     }
 };
 
-void addIfNew(AnalysisSession& s)
+void addIfNew(AnalysisSession& s, const RecordUnderTest& r)
 {
-    if (!s.FlaggedFiles.contains(s.CurrentFile))
-        s.FlaggedFiles.add(s.CurrentFile);
+    if (!s.FlaggedFiles.containsFolded(r.lowerFile))
+        s.FlaggedFiles.add(r.file);
     else
-        s.Provenance.again(s.FlaggedFiles, s.CurrentFile);
+        s.Provenance.again(s.FlaggedFiles, r.file);
 }
 
 // A registry value found malicious is deleted unless it is one whose removal
@@ -126,17 +131,16 @@ bool isWinlogonEntry(const Entry& e)
         && textContains(e.keyPath, kWinlogonKey) && containsAny(e.valueName, { "Shell", "Userinit", "System" });
 }
 
-void winlogonControl(AnalysisSession& s, const Entry& e)
+void winlogonControl(AnalysisSession& s, const Entry& e, RecordUnderTest& r)
 {
-    const QString lower = s.CurrentFile.toLower();
-    const bool single
-        = !textContains(s.CurrentFile, QStringLiteral(",")) && !textContains(lower, QStringLiteral(".exe "));
+    const QString lower = r.lowerFile;
+    const bool single = !textContains(r.file, QStringLiteral(",")) && !textContains(lower, QStringLiteral(".exe "));
     if (single) {
         if (e.valueName == QLatin1String("Userinit")
             && !textContains(lower, QStringLiteral("system32\\userinit.exe"))) {
-            if (!s.FlaggedFiles.contains(s.CurrentFile)) {
-                s.FlaggedFiles.add(s.CurrentFile);
-                s.AnalysisLog.add(QStringLiteral("[Userinit Control Key] ") + s.CurrentFile);
+            if (!s.FlaggedFiles.containsFolded(r.lowerFile)) {
+                s.FlaggedFiles.add(r.file);
+                s.AnalysisLog.add(QStringLiteral("[Userinit Control Key] ") + r.file);
             }
         }
         else if (e.valueName == QLatin1String("Shell")) {
@@ -145,28 +149,29 @@ void winlogonControl(AnalysisSession& s, const Entry& e)
             const bool genuineShell = lower == s.WinDir.toLower() + QStringLiteral("explorer.exe");
             const bool suspect = !textContains(lower, QStringLiteral("explorer.exe"))
                 || textContains(lower, QStringLiteral("\\explorer.exe"));
-            if (suspect && !genuineShell && !s.FlaggedFiles.contains(s.CurrentFile)) {
-                s.FlaggedFiles.add(s.CurrentFile);
+            if (suspect && !genuineShell && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
+                s.FlaggedFiles.add(r.file);
                 const QString national
                     = e.record.usable("NationalName") ? e.record.text("NationalName") : kUnknownNationalName;
-                s.AnalysisLog.add(QStringLiteral("[Shell Control Key] ") + s.CurrentFile
+                s.AnalysisLog.add(QStringLiteral("[Shell Control Key] ") + r.file
                     + QStringLiteral(" >>> NationalName = ") + national);
             }
         }
-        else if (e.valueName == QLatin1String("System") && !s.FlaggedFiles.contains(s.CurrentFile)) {
-            s.FlaggedFiles.add(s.CurrentFile);
-            s.AnalysisLog.add(QStringLiteral("[System Control Key] ") + s.CurrentFile);
+        else if (e.valueName == QLatin1String("System") && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
+            s.FlaggedFiles.add(r.file);
+            s.AnalysisLog.add(QStringLiteral("[System Control Key] ") + r.file);
         }
         return;
     }
 
     // Several programs in one value: each one but the system's own is flagged,
     // and Userinit is reset to the system's userinit.exe.
-    s.CurrentFile = lower;
-    s.CurrentFile.replace(QStringLiteral(", "), QStringLiteral(","));
-    s.CurrentFile.replace(QStringLiteral(".tmp "), QStringLiteral(".tmp,"));
-    s.CurrentFile.replace(QStringLiteral(".exe "), QStringLiteral(".exe,"));
-    s.AutorunValueParts = StringList(splitDelimited(s.CurrentFile, QStringLiteral(",")));
+    QString programs = lower;
+    programs.replace(QStringLiteral(", "), QStringLiteral(","));
+    programs.replace(QStringLiteral(".tmp "), QStringLiteral(".tmp,"));
+    programs.replace(QStringLiteral(".exe "), QStringLiteral(".exe,"));
+    r.setFile(programs);
+    s.AutorunValueParts = StringList(splitDelimited(r.file, QStringLiteral(",")));
     for (const QString& piece : s.AutorunValueParts) {
         if (textContains(piece, QStringLiteral("explorer.exe")) || textContains(piece, QStringLiteral("userinit.exe"))
             || s.FlaggedFiles.contains(piece))
@@ -178,19 +183,19 @@ void winlogonControl(AnalysisSession& s, const Entry& e)
     }
 }
 
-void generalTests(AnalysisSession& s, Entry& e)
+void generalTests(AnalysisSession& s, Entry& e, RecordUnderTest& r)
 {
     // A copy command names its source file between the first two colons.
-    if (textContains(s.CurrentFile.toLower(), QStringLiteral("copy "))) {
-        const QStringList pieces = splitDelimited(s.CurrentFile, QStringLiteral(":"));
+    if (textContains(r.lowerFile, QStringLiteral("copy "))) {
+        const QStringList pieces = splitDelimited(r.file, QStringLiteral(":"));
         if (pieces.size() == 3)
-            s.CurrentFile = s.WinDir.left(2) + pieces[1].left(std::max<qsizetype>(0, pieces[1].size() - 2));
+            r.setFile(s.WinDir.left(2) + pieces[1].left(std::max<qsizetype>(0, pieces[1].size() - 2)));
     }
 
     if (e.isReg) {
         e.buildValueRef();
         // The misspelt variable is the mark of a known event-log hijack.
-        if (textContains(s.CurrentFile.toLower(), QStringLiteral("%systenroot%"))) {
+        if (textContains(r.lowerFile, QStringLiteral("%systenroot%"))) {
             s.Provenance.noteRule(QStringLiteral("event log source hijack"));
             s.RegParamWrites.add(kEventlogRepair);
         }
@@ -199,93 +204,94 @@ void generalTests(AnalysisSession& s, Entry& e)
     const bool eventlogException = textContains(e.keyPath, kEventlogExceptionKey);
     const QString lowerName = e.valueName.toLower();
 
-    if (e.notIgnored && !s.FlaggedFiles.contains(s.CurrentFile) && bHeuristic(s, s.CurrentFile)) {
-        s.FlaggedFiles.add(s.CurrentFile);
-        s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + s.CurrentFile);
-        AddListOfRemoteMD5(s, s.CurrentMd5);
+    if (e.notIgnored && !s.FlaggedFiles.containsFolded(r.lowerFile) && bHeuristic(s, r)) {
+        s.FlaggedFiles.add(r.file);
+        s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + r.file);
+        AddListOfRemoteMD5(s, r.md5);
         e.notByHeuristics = false;
         deleteValue(s, e, containsAny(lowerName, { "userinit", "shell", "load", "appinit_dlls", "system" }));
     }
 
-    if (e.notIgnored && !eventlogException && e.notByHeuristics && bSearchMalware(s, s.CurrentFile)) {
-        AddListOfRemoteMD5(s, s.CurrentMd5);
+    if (e.notIgnored && !eventlogException && e.notByHeuristics && bSearchMalware(s, r)) {
+        AddListOfRemoteMD5(s, r.md5);
         e.notByMalware = false;
         deleteValue(s, e,
             containsAny(lowerName, { "userinit", "shell" })
                 || containsAny(e.valueName, { "AppInit_DLLs", "UIHost", "EventMessageFile" })
                 || textContains(e.keyPath, kSecurityProvidersKey));
-        addIfNew(s);
+        addIfNew(s, r);
     }
 
-    if (e.notByHeuristics && e.notByMalware && s.PidFlaggedModules.contains(s.CurrentFile)) {
+    if (e.notByHeuristics && e.notByMalware && s.PidFlaggedModules.containsFolded(r.lowerFile)) {
         deleteValue(s, e, pidExclusion(e));
-        addIfNew(s);
-        s.AnalysisLog.add(QStringLiteral("[PID Control] ") + s.CurrentFile);
+        addIfNew(s, r);
+        s.AnalysisLog.add(QStringLiteral("[PID Control] ") + r.file);
         e.notByPid = false;
     }
 
     // An empty MD5 identifies nothing.
-    if (e.notByHeuristics && e.notByMalware && e.notByPid && s.SearchMd5 && !s.CurrentMd5.isEmpty()) {
+    if (e.notByHeuristics && e.notByMalware && e.notByPid && s.SearchMd5 && !r.md5.isEmpty()) {
         QString tag;
-        if (s.Bases->HashBase.contains(s.CurrentMd5))
+        if (s.Bases->HashBase.contains(r.md5))
             tag = QStringLiteral("[HashBase] ");
-        else if (s.RemoteMd5List.contains(s.CurrentMd5) && !eventlogException)
+        else if (s.RemoteMd5List.contains(r.md5) && !eventlogException)
             tag = QStringLiteral("[Common MD5] ");
         if (!tag.isEmpty()) {
-            addIfNew(s);
-            s.AnalysisLog.add(tag + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+            addIfNew(s, r);
+            logHashFinding(s, r, tag);
             e.notByHash = false;
             deleteValue(s, e, pidExclusion(e));
         }
     }
 
     if (e.notIgnored && e.notByHeuristics && e.notByMalware && e.notByPid && e.notByHash
-        && bSearchSystemFile(s, s.CurrentFile, QString(), QStringLiteral("AUTORUN"), e.index)) {
-        s.FlaggedFiles.add(s.CurrentFile);
+        && bSearchSystemFile(s, r, QStringLiteral("AUTORUN"))) {
+        s.FlaggedFiles.add(r.file);
         deleteValue(s, e, containsAny(lowerName, { "userinit", "shell" }));
     }
 }
 
-void closingSteps(AnalysisSession& s, Entry& e)
+void closingSteps(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
 {
     // The anti-virus's own event-log source is never removed, whoever flagged it.
     if (textContains(e.keyPath, kEventlogExceptionKey)) {
-        for (int at = s.FlaggedFiles.indexOf(s.CurrentFile); at >= 0; at = s.FlaggedFiles.indexOf(s.CurrentFile))
+        for (int at = s.FlaggedFiles.indexOfFolded(r.lowerFile); at >= 0;
+             at = s.FlaggedFiles.indexOfFolded(r.lowerFile))
             s.FlaggedFiles.removeAt(at);
     }
 
-    if (!e.notIgnored || s.FlaggedFiles.contains(s.CurrentFile))
+    if (!e.notIgnored || s.FlaggedFiles.containsFolded(r.lowerFile))
         return;
 
     if (e.record.equals("Type", QStringLiteral("INI")) && e.record.usable("X1"))
         e.iniFile = e.record.text("X1");
 
     const QString lowerPath = e.keyPath.toLower();
-    const bool msConfig = textContains(lowerPath, kMsConfigKey.toLower());
-    if (textContains(lowerPath, kPoliciesRunKey.toLower()) || textContains(lowerPath, kRunKey.toLower()) || msConfig) {
-        if (s.CurrentFile.toLower() == QLatin1String("iexplore.exe")) {
+    const bool msConfig = textContains(lowerPath, kMsConfigKeyLower);
+    if (textContains(lowerPath, kPoliciesRunKeyLower) || textContains(lowerPath, kRunKeyLower) || msConfig) {
+        if (r.lowerFile == QLatin1String("iexplore.exe")) {
             s.Provenance.noteRule(QStringLiteral("bare iexplore.exe started at logon"));
             s.RegParamsToDelete.add(e.valueRef);
         }
         if (!msConfig)
-            s.AutorunFiles.add(QStringLiteral("[Run] ") + s.CurrentFile + QStringLiteral(" >>> ") + e.keyText());
+            s.AutorunFiles.add(QStringLiteral("[Run] ") + r.file + QStringLiteral(" >>> ") + e.keyText());
     }
 
-    if (textContains(lowerPath, kWindowsKey.toLower())) {
-        if (s.PidWatchedModules.contains(s.CurrentFile)) {
-            s.FlaggedFiles.add(s.CurrentFile);
-            s.AnalysisLog.add(QStringLiteral("[PID Control] ") + s.CurrentFile);
+    if (textContains(lowerPath, kWindowsKeyLower)) {
+        if (s.PidWatchedModules.containsFolded(r.lowerFile)) {
+            s.FlaggedFiles.add(r.file);
+            s.AnalysisLog.add(QStringLiteral("[PID Control] ") + r.file);
         }
-        if (!s.FlaggedFiles.contains(s.CurrentFile))
-            s.AutorunFiles.add(QStringLiteral("[Load] ") + s.CurrentFile + QStringLiteral(" >>> ") + e.keyText());
+        if (!s.FlaggedFiles.containsFolded(r.lowerFile))
+            s.AutorunFiles.add(QStringLiteral("[Load] ") + r.file + QStringLiteral(" >>> ") + e.keyText());
     }
 
     if (textContains(e.iniFile.toLower(), QStringLiteral("win.ini")))
         s.AutorunFiles.add(
-            QStringLiteral("[WIN.INI] ") + s.CurrentFile + QStringLiteral(" >>> [") + e.iniFile + QStringLiteral("]"));
+            QStringLiteral("[WIN.INI] ") + r.file + QStringLiteral(" >>> [") + e.iniFile + QStringLiteral("]"));
 
-    if (e.record.usable("CreateDate") && !s.FlaggedFiles.contains(s.CurrentFile))
-        SearchCreateToNMounth(s, e.record.text("CreateDate"), s.CurrentFile);
+    if (e.record.usable("CreateDate") && !s.FlaggedFiles.containsFolded(r.lowerFile))
+        SearchCreateToNMounth(s, e.record.text("CreateDate"), r);
 }
 
 bool outsideRunOnce(const Entry& e)
@@ -296,14 +302,14 @@ bool outsideRunOnce(const Entry& e)
 
 // A start-up entry that opens a web address: the registry value goes, and a
 // shortcut to one is the mark of a link infection.
-void webAddressRules(AnalysisSession& s, Entry& e)
+void webAddressRules(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
 {
-    if (!textContains(s.CurrentFile.toLower(), QStringLiteral("http://")))
+    if (!textContains(r.lowerFile, QStringLiteral("http://")))
         return;
     e.readKey();
     if (e.isReg && outsideRunOnce(e)) {
         e.buildValueRef();
-        s.AnalysisLog.add(QStringLiteral("[http://] ") + s.CurrentFile);
+        s.AnalysisLog.add(QStringLiteral("[http://] ") + r.file);
         s.RegParamsToDelete.add(e.valueRef);
     }
     else if (e.record.equals("Type", QStringLiteral("LNK")) && outsideRunOnce(e)) {
@@ -323,22 +329,21 @@ void SearchAutorun(AnalysisSession& s)
     for (int i = 0; i < section.childCount(); ++i) {
         const XmlNode record = section.child(i);
         Entry e(record, i);
-        s.CurrentMd5.clear();
-        s.CurrentIs64.clear();
         s.ItemUnverifiedRead = false;
         s.ItemResult3Read = false;
-        if (GetNameFileMD5(s, i)) {
+        RecordUnderTest r;
+        if (GetNameFileMD5(s, i, r)) {
             if (record.equals("CheckResult", QStringLiteral("-1"))) {
                 e.readKey();
-                e.notIgnored = bSearchIgnoreFile(s, s.CurrentFile);
+                e.notIgnored = bSearchIgnoreFile(s, r);
                 if (isWinlogonEntry(e))
-                    winlogonControl(s, e);
+                    winlogonControl(s, e, r);
                 else
-                    generalTests(s, e);
-                closingSteps(s, e);
+                    generalTests(s, e, r);
+                closingSteps(s, e, r);
             }
             else {
-                webAddressRules(s, e);
+                webAddressRules(s, e, r);
             }
         }
         s.progressStep();

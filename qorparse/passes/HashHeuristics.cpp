@@ -3,31 +3,33 @@
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
+#include "qorparse/passes/RecordUnderTest.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportDate.h"
 
-bool GetNameFileMD5(AnalysisSession& s, int index)
+bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
 {
     // Every record starts without a hash or bitness of its own, so a record
     // lacking them never shows the values of the one read before it.
-    s.CurrentMd5.clear();
-    s.CurrentIs64.clear();
-    if (!s.CurrentSectionNode)
-        return false;
-    const XmlNode record = s.CurrentSectionNode.child(index);
+    r.md5.clear();
+    r.is64.clear();
+    r.index = index;
+    r.node = s.CurrentSectionNode ? s.CurrentSectionNode.child(index) : XmlNode();
+    const XmlNode& record = r.node;
     if (!record || !record.attribute("CheckResult") || !record.usable("File"))
         return false;
+    QString lower;
     if (record.equals("CheckResult", QStringLiteral("-1"))) {
-        s.CurrentFile = CorrectFileName(s, record.text("File"));
+        r.setFile(CorrectFileName(s, record.text("File"), lower), lower);
         s.ItemUnverifiedRead = true;
         if (record.usable("MD5"))
-            s.CurrentMd5 = record.text("MD5");
+            r.md5 = record.text("MD5");
         if (record.usable("Is64"))
-            s.CurrentIs64 = record.text("Is64");
+            r.is64 = record.text("Is64");
         return true;
     }
     if (record.equals("CheckResult", QStringLiteral("3"))) {
-        s.CurrentFile = CorrectFileName(s, record.text("File"));
+        r.setFile(CorrectFileName(s, record.text("File"), lower), lower);
         s.ItemResult3Read = true;
         return true;
     }
@@ -76,9 +78,17 @@ constexpr HeuristicRow kHeuristicRows[] = {
 
 bool bHeuristic(AnalysisSession& s, const QString& file)
 {
+    RecordUnderTest r;
+    r.setFile(file);
+    return bHeuristic(s, r);
+}
+
+bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
+{
+    const QString& file = r.file;
     s.PathParts.clear();
     s.PathParts.append(splitDelimited(file, QStringLiteral("\\")));
-    const QString lower = file.toLower();
+    const QString& lower = r.lowerFile;
     if (lower.contains(QLatin1String(".lnk")) || extractFileExt(file).isEmpty())
         return false;
     for (const HeuristicRow& row : kHeuristicRows) {
@@ -90,13 +100,20 @@ bool bHeuristic(AnalysisSession& s, const QString& file)
     return (readsAsInt32(name) && lower.contains(QLatin1String(".exe"))) || name.size() == 1;
 }
 
-void SearchCreateToNMounth(AnalysisSession& s, const QString& createDate, const QString& file)
+void SearchCreateToNMounth(AnalysisSession& s, const QString& createDate, const RecordUnderTest& r)
 {
     if (!s.SearchRecentFiles)
         return;
     const qint64 age = s.scanDay(s.ScanDate) - reportDayNumber(createDate);
-    // The file comes normalised (CurrentFile); normalising it again would
-    // escape its apostrophes twice and defeat the duplicate test.
-    if (age <= s.DayCount && !s.RecentFiles.contains(file) && !s.FlaggedFiles.contains(file))
-        s.RecentFiles.add(file);
+    // The file comes normalised; normalising it again would escape its
+    // apostrophes twice and defeat the duplicate test.
+    if (age <= s.DayCount && !s.RecentFiles.containsFolded(r.lowerFile) && !s.FlaggedFiles.containsFolded(r.lowerFile))
+        s.RecentFiles.add(r.file);
+}
+
+void SearchCreateToNMounth(AnalysisSession& s, const QString& createDate, const QString& file)
+{
+    RecordUnderTest r;
+    r.setFile(file);
+    SearchCreateToNMounth(s, createDate, r);
 }

@@ -7,6 +7,7 @@
 #include "qorparse/match/PassError.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
+#include "qorparse/passes/RecordUnderTest.h"
 #include "qorparse/passes/SystemFileCheck.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportDate.h"
@@ -21,12 +22,13 @@ bool bSearchRegExp(const QString& text, const QString& pattern)
     return searchAnsi(*compiled.regex, toAnsi(text), nullptr, -1);
 }
 
-bool bSearchMalware(AnalysisSession& s, const QString& file)
+bool bSearchMalware(AnalysisSession& s, const RecordUnderTest& r)
 {
     const MatchIndex& index = s.Bases->index();
-    const MatchIndex::MalwareHit hit = index.firstMalwareLine(file);
+    const MatchIndex::MalwareHit hit = index.firstMalwareLine(r.lowerFile);
     if (hit.line < 0)
         return false;
+    const QString& file = r.file;
     const MatchIndex::MalwareLine& line = index.malwareLine(hit.line);
     if (hit.byPattern) {
         s.AnalysisLog.add(QStringLiteral("[Malware]-[") + line.pattern + QStringLiteral("] - ") + file);
@@ -36,7 +38,7 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
     if (line.chain == MatchIndex::MalwareLine::Folder || line.chain == MatchIndex::MalwareLine::FolderBelow) {
         const QString folder = line.chain == MatchIndex::MalwareLine::FolderBelow
             ? FormateNameFolder(file, line.entry)
-            : file.left(file.toLower().indexOf(line.entry) + line.entry.size() - 1);
+            : file.left(r.lowerFile.indexOf(line.entry) + line.entry.size() - 1);
         // An empty folder would become a command on no path at all.
         if (!folder.isEmpty() && !s.FoldersToDelete.contains(folder))
             s.FoldersToDelete.add(folder);
@@ -46,28 +48,55 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
     return true;
 }
 
-bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
+namespace {
+
+RecordUnderTest fileAlone(const QString& file)
 {
-    return !s.Bases->index().ignoreBaseHolds(file);
+    RecordUnderTest r;
+    r.setFile(file);
+    return r;
 }
 
-bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cmdLine, const QString& section)
+} // namespace
+
+bool bSearchMalware(AnalysisSession& s, const QString& file)
 {
-    if (cmdLine.isEmpty())
+    return bSearchMalware(s, fileAlone(file));
+}
+
+bool bSearchIgnoreFile(AnalysisSession& s, const RecordUnderTest& r)
+{
+    return !s.Bases->index().ignoreBaseHolds(r.lowerFile);
+}
+
+bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
+{
+    return bSearchIgnoreFile(s, fileAlone(file));
+}
+
+bool bSearchOnCmdLine(AnalysisSession& s, const RecordUnderTest& r, const QString& section)
+{
+    if (r.cmdLine.isEmpty())
         return false;
-    const int line = s.Bases->index().firstCmdLine(cmdLine.toLower(), section);
+    const int line = s.Bases->index().firstCmdLine(r.lowerCmdLine, section);
     if (line < 0)
         return false;
-    s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + file + QStringLiteral(" = '") + s.Bases->CmdLineBase.at(line)
-        + QLatin1Char('\''));
+    s.AnalysisLog.add(QStringLiteral("[BlackCMDLine] ") + r.file + QStringLiteral(" = '")
+        + s.Bases->CmdLineBase.at(line) + QLatin1Char('\''));
     s.Provenance.noteSource(s, "CmdLineBase.txt", line);
     return true;
 }
 
-bool bSearchSystemFile(
-    AnalysisSession& s, const QString& file, const QString& service, const QString& section, int index)
+bool bSearchOnCmdLine(AnalysisSession& s, const QString& file, const QString& cmdLine, const QString& section)
 {
-    SystemFileCheck check(s, file, service, section, index);
+    RecordUnderTest r = fileAlone(file);
+    r.setCmdLine(cmdLine);
+    return bSearchOnCmdLine(s, r, section);
+}
+
+bool bSearchSystemFile(AnalysisSession& s, const RecordUnderTest& r, const QString& section)
+{
+    SystemFileCheck check(s, r, section);
     if (s.Bases->SystemFileBase.isEmpty() || !check.judged())
         return false;
     const MatchIndex& matcher = s.Bases->index();
@@ -88,4 +117,15 @@ bool bSearchSystemFile(
         }
     }
     return false;
+}
+
+bool bSearchSystemFile(
+    AnalysisSession& s, const QString& file, const QString& service, const QString& section, int index)
+{
+    RecordUnderTest r = fileAlone(file);
+    r.serviceName = service;
+    r.index = index;
+    if (s.CurrentSectionNode)
+        r.node = s.CurrentSectionNode.child(index);
+    return bSearchSystemFile(s, r, section);
 }

@@ -28,11 +28,12 @@ bool loadedLikeInjected(AnalysisSession& s, const XmlNode& record, int& pidCount
     return false;
 }
 
-void testModule(AnalysisSession& s, const XmlNode& record, int index)
+void testModule(AnalysisSession& s, const RecordUnderTest& r)
 {
+    const XmlNode& record = r.node;
     bool notByMalware = true;
     bool notByHash = true;
-    const bool notIgnored = bSearchIgnoreFile(s, s.CurrentFile);
+    const bool notIgnored = bSearchIgnoreFile(s, r);
 
     const bool anonymous = record.equals("Descr", QString()) && record.equals("LegalCopyright", QString());
     const bool described = record.usable("Descr") || record.usable("LegalCopyright");
@@ -40,44 +41,39 @@ void testModule(AnalysisSession& s, const XmlNode& record, int index)
         int pidCount = 0;
         if (notIgnored && loadedLikeInjected(s, record, pidCount)) {
             if (anonymous) {
-                s.PidFlaggedModules.add(s.CurrentFile);
-                s.FlaggedFiles.add(s.CurrentFile);
-                s.AnalysisLog.add(QStringLiteral("[PID Control] [") + QString::number(pidCount) + QStringLiteral("] ")
-                    + s.CurrentFile);
+                s.PidFlaggedModules.add(r.file);
+                s.FlaggedFiles.add(r.file);
+                s.AnalysisLog.add(
+                    QStringLiteral("[PID Control] [") + QString::number(pidCount) + QStringLiteral("] ") + r.file);
             }
             else {
-                s.PidWatchedModules.add(s.CurrentFile);
+                s.PidWatchedModules.add(r.file);
             }
         }
     }
 
-    if (notIgnored && !s.FlaggedFiles.contains(s.CurrentFile) && bSearchMalware(s, s.CurrentFile)) {
-        s.FlaggedFiles.add(s.CurrentFile);
-        AddListOfRemoteMD5(s, s.CurrentMd5);
+    if (notIgnored && !s.FlaggedFiles.containsFolded(r.lowerFile) && bSearchMalware(s, r)) {
+        s.FlaggedFiles.add(r.file);
+        AddListOfRemoteMD5(s, r.md5);
         notByMalware = false;
     }
 
     // An ignored path does not protect a file known by its hash; an empty MD5
     // identifies nothing.
-    if (notByMalware && s.SearchMd5 && !s.CurrentMd5.isEmpty() && !s.FlaggedFiles.contains(s.CurrentFile)) {
-        if (s.Bases->HashBase.contains(s.CurrentMd5)) {
-            s.FlaggedFiles.add(s.CurrentFile);
-            s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
-            notByHash = false;
-        }
-        else if (s.RemoteMd5List.contains(s.CurrentMd5)) {
-            s.FlaggedFiles.add(s.CurrentFile);
-            s.AnalysisLog.add(QStringLiteral("[Common MD5] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+    if (notByMalware && s.SearchMd5 && !r.md5.isEmpty() && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
+        const QString tag = hashFindingTag(s, r.md5);
+        if (!tag.isEmpty()) {
+            s.FlaggedFiles.add(r.file);
+            logHashFinding(s, r, tag);
             notByHash = false;
         }
     }
 
-    if (notByMalware && notByHash && notIgnored
-        && bSearchSystemFile(s, s.CurrentFile, QString(), QStringLiteral("DLL"), index))
-        s.FlaggedFiles.add(s.CurrentFile);
+    if (notByMalware && notByHash && notIgnored && bSearchSystemFile(s, r, QStringLiteral("DLL")))
+        s.FlaggedFiles.add(r.file);
 
-    if (notIgnored && record.usable("CreateDate") && !s.FlaggedFiles.contains(s.CurrentFile))
-        SearchCreateToNMounth(s, record.text("CreateDate"), s.CurrentFile);
+    if (notIgnored)
+        recentFileTest(s, r);
 }
 
 } // namespace
@@ -89,12 +85,11 @@ void SearchDLL(AnalysisSession& s)
     const XmlNode section = s.CurrentSectionNode;
 
     for (int i = 0; i < section.childCount(); ++i) {
-        s.CurrentMd5.clear();
-        s.CurrentIs64.clear();
         s.ItemUnverifiedRead = false;
         s.ItemResult3Read = false;
-        if (GetNameFileMD5(s, i))
-            testModule(s, section.child(i), i);
+        RecordUnderTest r;
+        if (GetNameFileMD5(s, i, r))
+            testModule(s, r);
         s.progressStep();
     }
 }

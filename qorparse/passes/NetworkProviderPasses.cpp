@@ -17,24 +17,24 @@ void SearchSPICPLPORTS(AnalysisSession& s, const QString& section)
     const XmlNode node = s.CurrentSectionNode;
     const int count = node.childCount();
     for (int i = 0; i < count; ++i) {
-        if (GetNameFileMD5(s, i)) {
-            const XmlNode record = node.child(i);
+        RecordUnderTest r;
+        if (GetNameFileMD5(s, i, r)) {
+            const XmlNode& record = r.node;
             bool notFlaggedByBases = true;
-            if (!s.FlaggedFiles.contains(s.CurrentFile) && bSearchMalware(s, s.CurrentFile)) {
-                s.FlaggedFiles.add(s.CurrentFile);
+            if (!s.FlaggedFiles.containsFolded(r.lowerFile) && bSearchMalware(s, r)) {
+                s.FlaggedFiles.add(r.file);
                 notFlaggedByBases = false;
             }
             // The MD5 is read here for every examined code, so unverified and
             // code "3" records alike are hash-tested.
             if (notFlaggedByBases && s.SearchMd5 && record.usable("MD5")) {
-                s.CurrentMd5 = record.text("MD5");
-                if (s.Bases->HashBase.contains(s.CurrentMd5) && !s.FlaggedFiles.contains(s.CurrentFile)) {
-                    s.FlaggedFiles.add(s.CurrentFile);
-                    s.AnalysisLog.add(
-                        QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+                r.md5 = record.text("MD5");
+                if (s.Bases->HashBase.contains(r.md5) && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
+                    s.FlaggedFiles.add(r.file);
+                    logHashFinding(s, r, QStringLiteral("[HashBase] "));
                 }
             }
-            recentFileTest(s, record);
+            recentFileTest(s, r);
         }
         s.progressStep();
     }

@@ -21,19 +21,29 @@ QString hashFindingTag(const AnalysisSession& s, const QString& md5)
     return QString();
 }
 
-void recentFileTest(AnalysisSession& s, const XmlNode& record)
+void logHashFinding(AnalysisSession& s, const RecordUnderTest& r, const QString& tag)
 {
-    if (record.usable("CreateDate") && !s.FlaggedFiles.contains(s.CurrentFile))
-        SearchCreateToNMounth(s, record.text("CreateDate"), s.CurrentFile);
+    s.AnalysisLog.add(tag + r.file + QStringLiteral(" = ") + r.md5);
+    if (tag == QLatin1String("[HashBase] ")) {
+        const int at = s.Bases->HashBase.indexOf(r.md5);
+        if (at >= 0)
+            s.Provenance.noteSource(s, "HashBase.txt", at);
+    }
 }
 
-void flagWithMd5(AnalysisSession& s)
+void recentFileTest(AnalysisSession& s, const RecordUnderTest& r)
 {
-    if (!s.FlaggedFiles.contains(s.CurrentFile)) {
-        s.FlaggedFiles.add(s.CurrentFile);
-        AddListOfRemoteMD5(s, s.CurrentMd5);
+    if (r.node.usable("CreateDate") && !s.FlaggedFiles.containsFolded(r.lowerFile))
+        SearchCreateToNMounth(s, r.node.text("CreateDate"), r);
+}
+
+void flagWithMd5(AnalysisSession& s, const RecordUnderTest& r)
+{
+    if (!s.FlaggedFiles.containsFolded(r.lowerFile)) {
+        s.FlaggedFiles.add(r.file);
+        AddListOfRemoteMD5(s, r.md5);
     }
     else {
-        s.Provenance.again(s.FlaggedFiles, s.CurrentFile);
+        s.Provenance.again(s.FlaggedFiles, r.file);
     }
 }

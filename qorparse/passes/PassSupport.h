@@ -2,6 +2,7 @@
 
 #include "qorparse/match/ScriptStringText.h"
 #include "qorparse/passes/HashHeuristics.h"
+#include "qorparse/passes/RecordUnderTest.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <QString>
@@ -18,27 +19,30 @@ bool enterSection(AnalysisSession& s, const QString& name);
 // line a base may hold.
 QString hashFindingTag(const AnalysisSession& s, const QString& md5);
 
+// Writes the log line of a hash finding of the record: tag, file and MD5.
+// A hash base finding names its base line for the script's reasons.
+void logHashFinding(AnalysisSession& s, const RecordUnderTest& r, const QString& tag);
+
 // Flags the record under test (once) and remembers its MD5 for the
 // common-MD5 test of later records.
-void flagWithMd5(AnalysisSession& s);
+void flagWithMd5(AnalysisSession& s, const RecordUnderTest& r);
 
 // Collects the record's file among the recent files when it carries a
 // creation date and has not been flagged.
-void recentFileTest(AnalysisSession& s, const XmlNode& record);
+void recentFileTest(AnalysisSession& s, const RecordUnderTest& r);
 
 // Walks the records of a section: each record the passes examine (code "-1"
-// or "3" with a file) is read into the session and handed to examine; every
-// record advances the progress bar.
+// or "3" with a file) is read and handed to examine; every record advances
+// the progress bar.
 template <typename Examine> void forEachExaminedRecord(AnalysisSession& s, const QString& section, Examine examine)
 {
     if (!enterSection(s, section))
         return;
-    const XmlNode node = s.CurrentSectionNode;
-    const int count = node.childCount();
+    const int count = s.CurrentSectionNode.childCount();
     for (int i = 0; i < count; ++i) {
-        s.CurrentMd5.clear();
-        if (GetNameFileMD5(s, i))
-            examine(s, node.child(i));
+        RecordUnderTest r;
+        if (GetNameFileMD5(s, i, r))
+            examine(s, r);
         s.progressStep();
     }
 }

@@ -9,10 +9,16 @@
 
 QString CorrectFileName(const AnalysisSession& s, const QString& path)
 {
+    QString lower;
+    return CorrectFileName(s, path, lower);
+}
+
+QString CorrectFileName(const AnalysisSession& s, const QString& path, QString& lower)
+{
     QString result = path;
     // The lower-cased form is what the tests look at; it is made again only
     // when a step changed the path.
-    QString lower = result.toLower();
+    lower = result.toLower();
     const auto replaceLower = [&](QLatin1String what, const QString& with) {
         if (lower.contains(what) && result.contains(what)) {
             result.replace(what, with);
@@ -32,7 +38,12 @@ QString CorrectFileName(const AnalysisSession& s, const QString& path)
     replaceLower(QLatin1String("\\systemroot\\"), s.WinDir);
     replaceLower(QLatin1String("@quot;"), QString());
     replaceLower(QLatin1String("%fystemroot%\\"), s.WinDir);
-    return scriptStringText(result);
+    const QString text = scriptStringText(result);
+    // Escaping only ever lengthens the text; unchanged, its folded form is
+    // the one already made.
+    if (text.size() != result.size())
+        lower = text.toLower();
+    return text;
 }
 
 QStringList splitDelimited(const QString& text, const QString& separators)

@@ -16,12 +16,12 @@ namespace {
 
 // Terminate, quarantine and delete; the MD5 is remembered so that copies of
 // the same file under other names are found by hash.
-void addProcessFinding(AnalysisSession& s, bool rememberMd5)
+void addProcessFinding(AnalysisSession& s, const RecordUnderTest& r, bool rememberMd5)
 {
-    s.ProcessesToTerminate.add(s.CurrentFile);
-    s.FlaggedFiles.add(s.CurrentFile);
+    s.ProcessesToTerminate.add(r.file);
+    s.FlaggedFiles.add(r.file);
     if (rememberMd5)
-        AddListOfRemoteMD5(s, s.CurrentMd5);
+        AddListOfRemoteMD5(s, r.md5);
 }
 
 void noteExplorer(AnalysisSession& s, const XmlNode& record, const QString& explorerPath)
@@ -30,63 +30,56 @@ void noteExplorer(AnalysisSession& s, const XmlNode& record, const QString& expl
         return;
     if (!record.usable("File"))
         return;
-    const QString file = record.text("File");
-    s.CurrentFile = file;
-    if (textContains(file.toLower(), explorerPath) && record.usable("PID"))
+    if (textContains(record.text("File").toLower(), explorerPath) && record.usable("PID"))
         s.ExplorerPid = record.text("PID");
 }
 
-void testProcess(AnalysisSession& s, const XmlNode& record, int index)
+void testProcess(AnalysisSession& s, int index)
 {
-    if (!GetNameFileMD5(s, index))
+    RecordUnderTest r;
+    if (!GetNameFileMD5(s, index, r))
         return;
+    const XmlNode& record = r.node;
     if (record.usable("CmdLine"))
-        s.CurrentCmdLine = record.text("CmdLine");
+        r.setCmdLine(record.text("CmdLine"));
 
     bool notByHeuristics = true;
     bool notByBases = true;
     bool notByHash = true;
-    const bool notIgnored = bSearchIgnoreFile(s, s.CurrentFile);
+    const bool notIgnored = bSearchIgnoreFile(s, r);
 
-    if (notIgnored && !s.FlaggedFiles.contains(s.CurrentFile) && bHeuristic(s, s.CurrentFile)) {
-        addProcessFinding(s, true);
-        s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + s.CurrentFile);
+    if (notIgnored && !s.FlaggedFiles.containsFolded(r.lowerFile) && bHeuristic(s, r)) {
+        addProcessFinding(s, r, true);
+        s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + r.file);
         notByHeuristics = false;
     }
 
-    if (notIgnored && notByHeuristics && !s.FlaggedFiles.contains(s.CurrentFile)) {
+    if (notIgnored && notByHeuristics && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
         // The command-line base is asked only when the malware base is silent.
-        if (bSearchMalware(s, s.CurrentFile)
-            || bSearchOnCmdLine(s, s.CurrentFile, s.CurrentCmdLine, QStringLiteral("PROCESS"))) {
-            addProcessFinding(s, true);
+        if (bSearchMalware(s, r) || bSearchOnCmdLine(s, r, QStringLiteral("PROCESS"))) {
+            addProcessFinding(s, r, true);
             notByBases = false;
         }
     }
 
     // The hash speaks for itself: an ignored path does not protect a known
     // file. An empty MD5 (code "3" records carry none) identifies nothing.
-    if (notByHeuristics && notByBases && s.SearchMd5 && !s.CurrentMd5.isEmpty()
-        && !s.FlaggedFiles.contains(s.CurrentFile)) {
-        if (s.Bases->HashBase.contains(s.CurrentMd5)) {
-            addProcessFinding(s, false);
-            s.AnalysisLog.add(QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
-            notByHash = false;
-        }
-        else if (s.RemoteMd5List.contains(s.CurrentMd5)) {
-            addProcessFinding(s, false);
-            s.AnalysisLog.add(QStringLiteral("[Common MD5] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+    if (notByHeuristics && notByBases && s.SearchMd5 && !r.md5.isEmpty()
+        && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
+        const QString tag = hashFindingTag(s, r.md5);
+        if (!tag.isEmpty()) {
+            addProcessFinding(s, r, false);
+            logHashFinding(s, r, tag);
             notByHash = false;
         }
     }
 
-    if (notIgnored && notByHeuristics && notByBases && notByHash
-        && bSearchSystemFile(s, s.CurrentFile, QString(), QStringLiteral("PROCESS"), index))
-        addProcessFinding(s, true);
+    if (notIgnored && notByHeuristics && notByBases && notByHash && bSearchSystemFile(s, r, QStringLiteral("PROCESS")))
+        addProcessFinding(s, r, true);
 
     // Recent files are collected for ignored files too: the consultant wants
     // to see everything new, not only what the bases judge.
-    if (record.usable("CreateDate") && !s.FlaggedFiles.contains(s.CurrentFile))
-        SearchCreateToNMounth(s, record.text("CreateDate"), s.CurrentFile);
+    recentFileTest(s, r);
 }
 
 } // namespace
@@ -102,14 +95,10 @@ void SearchProcces(AnalysisSession& s)
 
     const QString explorerPath = s.WinDir.toLower() + QStringLiteral("explorer.exe");
     for (int i = 0; i < section.childCount(); ++i) {
-        const XmlNode record = section.child(i);
-        s.CurrentMd5.clear();
-        s.CurrentCmdLine.clear();
-        s.CurrentIs64.clear();
         s.ItemUnverifiedRead = false;
         s.ItemResult3Read = false;
-        noteExplorer(s, record, explorerPath);
-        testProcess(s, record, i);
+        noteExplorer(s, section.child(i), explorerPath);
+        testProcess(s, i);
         s.progressStep();
     }
 }

@@ -28,124 +28,125 @@ namespace {
 const QString kCommonServicesLine = QStringLiteral("[Обычные вредные службы]");
 
 struct ServiceRecord {
-    const XmlNode& record;
+    const RecordUnderTest& r;
     bool national = false;
     bool legal = false;
-    QString lowerFile;
     // The name as the script lists hold it: an apostrophe must not end the
     // script's string literal.
     QString scriptName;
 };
 
-void scheduleService(AnalysisSession& s, const ServiceRecord& r)
+void scheduleService(AnalysisSession& s, const ServiceRecord& sr)
 {
-    if (r.national)
-        s.BootDeleteServices.add(r.scriptName);
+    if (sr.national)
+        s.BootDeleteServices.add(sr.scriptName);
     else
-        s.ServicesToDelete.add(r.scriptName);
+        s.ServicesToDelete.add(sr.scriptName);
 }
 
-void stopIfRunning(AnalysisSession& s, const ServiceRecord& r)
+void stopIfRunning(AnalysisSession& s, const ServiceRecord& sr)
 {
-    if (r.record.equals("State", QStringLiteral("4")) && !s.ServicesToStop.contains(r.scriptName))
-        s.ServicesToStop.add(r.scriptName);
+    if (sr.r.node.equals("State", QStringLiteral("4")) && !s.ServicesToStop.contains(sr.scriptName))
+        s.ServicesToStop.add(sr.scriptName);
 }
 
-void deleteAndStop(AnalysisSession& s, const ServiceRecord& r)
+void deleteAndStop(AnalysisSession& s, const ServiceRecord& sr)
 {
-    if (!s.ServicesToDelete.contains(r.scriptName))
-        s.ServicesToDelete.add(r.scriptName);
-    if (!s.ServicesToStop.contains(r.scriptName))
-        s.ServicesToStop.add(r.scriptName);
+    if (!s.ServicesToDelete.contains(sr.scriptName))
+        s.ServicesToDelete.add(sr.scriptName);
+    if (!s.ServicesToStop.contains(sr.scriptName))
+        s.ServicesToStop.add(sr.scriptName);
 }
 
 // Returns true when the malware base names the executable, whether or not
 // the name is protected: a protected service is then left alone entirely.
-bool malwareTest(AnalysisSession& s, const ServiceRecord& r)
+bool malwareTest(AnalysisSession& s, const ServiceRecord& sr)
 {
-    if (textContains(r.lowerFile, QStringLiteral("\\temp\\")) || !bSearchMalware(s, s.CurrentFile))
+    const RecordUnderTest& r = sr.r;
+    if (textContains(r.lowerFile, QStringLiteral("\\temp\\")) || !bSearchMalware(s, r))
         return false;
-    if (r.legal)
+    if (sr.legal)
         return true;
-    scheduleService(s, r);
-    stopIfRunning(s, r);
-    if (!r.national && !s.FlaggedFiles.contains(s.CurrentFile)) {
-        s.FlaggedFiles.add(s.CurrentFile);
-        AddListOfRemoteMD5(s, s.CurrentMd5);
+    scheduleService(s, sr);
+    stopIfRunning(s, sr);
+    if (!sr.national && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
+        s.FlaggedFiles.add(r.file);
+        AddListOfRemoteMD5(s, r.md5);
     }
     return true;
 }
 
-bool blackServiceTest(AnalysisSession& s, const ServiceRecord& r)
+bool blackServiceTest(AnalysisSession& s, const ServiceRecord& sr)
 {
-    const int line = s.Bases->BlackServiceBase.indexOf(s.ServiceName);
+    const RecordUnderTest& r = sr.r;
+    const int line = s.Bases->BlackServiceBase.indexOf(r.serviceName);
     if (line < 0)
         return false;
-    StringList& target = r.national ? s.BootDeleteServices : s.ServicesToDelete;
-    if (!target.contains(r.scriptName))
-        target.add(r.scriptName);
-    stopIfRunning(s, r);
-    if (!r.national && !s.FlaggedFiles.contains(s.CurrentFile))
-        s.FlaggedFiles.add(s.CurrentFile);
+    StringList& target = sr.national ? s.BootDeleteServices : s.ServicesToDelete;
+    if (!target.contains(sr.scriptName))
+        target.add(sr.scriptName);
+    stopIfRunning(s, sr);
+    if (!sr.national && !s.FlaggedFiles.containsFolded(r.lowerFile))
+        s.FlaggedFiles.add(r.file);
     // Names above the divider are services that file infectors install.
     const int divider = s.Bases->BlackServiceBase.indexOf(kCommonServicesLine);
     if (divider >= 0 && line < divider && !s.Recommendations.contains(s.FileInfectionText))
         s.Recommendations.add(s.FileInfectionText);
-    s.AnalysisLog.add(QStringLiteral("[BlackService] - [") + s.ServiceName + QStringLiteral("] - ") + s.CurrentFile);
+    s.AnalysisLog.add(QStringLiteral("[BlackService] - [") + r.serviceName + QStringLiteral("] - ") + r.file);
+    s.Provenance.noteSource(s, "BlackService.txt", line);
     return true;
 }
 
-void tempFolderTest(AnalysisSession& s, const ServiceRecord& r)
+void tempFolderTest(AnalysisSession& s, const ServiceRecord& sr)
 {
-    if (!s.SearchTempServices || r.legal || !textContains(r.lowerFile, QStringLiteral("\\temp\\")))
+    const RecordUnderTest& r = sr.r;
+    if (!s.SearchTempServices || sr.legal || !textContains(r.lowerFile, QStringLiteral("\\temp\\")))
         return;
-    s.AnalysisLog.add(QStringLiteral("[Run from the TEMP] ") + s.CurrentFile + QStringLiteral(" = ") + s.ServiceName);
-    if (!s.ServicesToDelete.contains(r.scriptName)) {
-        s.ServicesToDelete.add(r.scriptName);
-        s.ServicesToStop.add(r.scriptName);
+    s.AnalysisLog.add(QStringLiteral("[Run from the TEMP] ") + r.file + QStringLiteral(" = ") + r.serviceName);
+    if (!s.ServicesToDelete.contains(sr.scriptName)) {
+        s.ServicesToDelete.add(sr.scriptName);
+        s.ServicesToStop.add(sr.scriptName);
     }
-    if (!s.FlaggedFiles.contains(s.CurrentFile))
-        s.FlaggedFiles.add(s.CurrentFile);
+    if (!s.FlaggedFiles.containsFolded(r.lowerFile))
+        s.FlaggedFiles.add(r.file);
 }
 
 // Exact identification, as in every other file pass; an empty MD5 (code "3"
 // records carry none) identifies nothing.
-void hashTest(AnalysisSession& s, const ServiceRecord& r)
+void hashTest(AnalysisSession& s, const ServiceRecord& sr)
 {
-    if (r.legal || !s.SearchMd5 || s.CurrentMd5.isEmpty() || s.FlaggedFiles.contains(s.CurrentFile))
+    const RecordUnderTest& r = sr.r;
+    if (sr.legal || !s.SearchMd5 || r.md5.isEmpty() || s.FlaggedFiles.containsFolded(r.lowerFile))
         return;
-    QString tag;
-    if (s.Bases->HashBase.contains(s.CurrentMd5))
-        tag = QStringLiteral("[HashBase] ");
-    else if (s.RemoteMd5List.contains(s.CurrentMd5))
-        tag = QStringLiteral("[Common MD5] ");
-    else
+    const QString tag = hashFindingTag(s, r.md5);
+    if (tag.isEmpty())
         return;
-    s.FlaggedFiles.add(s.CurrentFile);
-    s.AnalysisLog.add(tag + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
-    deleteAndStop(s, r);
+    s.FlaggedFiles.add(r.file);
+    logHashFinding(s, r, tag);
+    deleteAndStop(s, sr);
 }
 
-void removalListTest(AnalysisSession& s, const ServiceRecord& r)
+void removalListTest(AnalysisSession& s, const ServiceRecord& sr)
 {
-    if (r.legal || !s.FlaggedFiles.contains(s.CurrentFile) || s.ServicesToDelete.contains(r.scriptName))
+    const RecordUnderTest& r = sr.r;
+    if (sr.legal || !s.FlaggedFiles.containsFolded(r.lowerFile) || s.ServicesToDelete.contains(sr.scriptName))
         return;
-    s.AnalysisLog.add(QStringLiteral("[List of remote] ") + s.CurrentFile + QStringLiteral(" = ") + s.ServiceName);
-    s.ServicesToDelete.add(r.scriptName);
-    s.ServicesToStop.add(r.scriptName);
+    s.AnalysisLog.add(QStringLiteral("[List of remote] ") + r.file + QStringLiteral(" = ") + r.serviceName);
+    s.ServicesToDelete.add(sr.scriptName);
+    s.ServicesToStop.add(sr.scriptName);
 }
 
-void testService(AnalysisSession& s, const XmlNode& record)
+void testService(AnalysisSession& s, const RecordUnderTest& r)
 {
-    ServiceRecord r { record, record.equals("NationalName", QStringLiteral("Y")),
-        s.Bases->LegalServiceBase.contains(s.ServiceName), s.CurrentFile.toLower(), scriptStringText(s.ServiceName) };
+    ServiceRecord sr { r, r.node.equals("NationalName", QStringLiteral("Y")),
+        s.Bases->LegalServiceBase.contains(r.serviceName), scriptStringText(r.serviceName) };
 
-    const bool byMalware = malwareTest(s, r);
-    const bool byBlackList = blackServiceTest(s, r);
-    tempFolderTest(s, r);
+    const bool byMalware = malwareTest(s, sr);
+    const bool byBlackList = blackServiceTest(s, sr);
+    tempFolderTest(s, sr);
     if (!byMalware && !byBlackList)
-        hashTest(s, r);
-    removalListTest(s, r);
+        hashTest(s, sr);
+    removalListTest(s, sr);
 }
 
 } // namespace
@@ -157,15 +158,12 @@ void SearchServiceDrivers(AnalysisSession& s, const QString& sectionName)
     const XmlNode section = s.CurrentSectionNode;
 
     for (int i = 0; i < section.childCount(); ++i) {
-        s.CurrentMd5.clear();
-        s.CurrentIs64.clear();
-        s.ServiceName.clear();
         s.ItemUnverifiedRead = false;
         s.ItemResult3Read = false;
-        const XmlNode record = section.child(i);
-        if (GetNameFileMD5(s, i) && record.usable("Name")) {
-            s.ServiceName = record.text("Name");
-            testService(s, record);
+        RecordUnderTest r;
+        if (GetNameFileMD5(s, i, r) && r.node.usable("Name")) {
+            r.serviceName = r.node.text("Name");
+            testService(s, r);
         }
         s.progressStep();
     }

@@ -28,52 +28,50 @@ QString recordClsid(const XmlNode& record)
 
 // The hash test of both class-registered passes; true when it flagged the
 // file (the caller then schedules what its section removes besides).
-bool hashFinding(AnalysisSession& s)
+bool hashFinding(AnalysisSession& s, const RecordUnderTest& r)
 {
-    if (!s.SearchMd5 || s.FlaggedFiles.contains(s.CurrentFile))
+    if (!s.SearchMd5 || s.FlaggedFiles.containsFolded(r.lowerFile))
         return false;
-    const QString tag = hashFindingTag(s, s.CurrentMd5);
+    const QString tag = hashFindingTag(s, r.md5);
     if (tag.isEmpty())
         return false;
-    s.AnalysisLog.add(tag + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+    logHashFinding(s, r, tag);
     return true;
 }
 
-void examineBho(AnalysisSession& s, const XmlNode& record)
+void examineBho(AnalysisSession& s, const RecordUnderTest& r)
 {
-    const QString clsid = recordClsid(record);
+    const QString clsid = recordClsid(r.node);
     bool notFlaggedByMalwareBase = true;
-    if (bSearchMalware(s, s.CurrentFile)) {
+    if (bSearchMalware(s, r)) {
         notFlaggedByMalwareBase = false;
         if (!clsid.isEmpty() && !s.BhoToDelete.contains(clsid))
             s.BhoToDelete.add(clsid);
-        flagWithMd5(s);
+        flagWithMd5(s, r);
     }
     // A hash alone does not prove the registration is the BHO's own: the
     // file goes, the DelBHO does not.
-    if (notFlaggedByMalwareBase && hashFinding(s))
-        s.FlaggedFiles.add(s.CurrentFile);
-    recentFileTest(s, record);
+    if (notFlaggedByMalwareBase && hashFinding(s, r))
+        s.FlaggedFiles.add(r.file);
+    recentFileTest(s, r);
 }
 
-void examineExplorerExt(AnalysisSession& s, const XmlNode& record)
+void examineExplorerExt(AnalysisSession& s, const RecordUnderTest& r)
 {
-    const QString clsid = recordClsid(record);
-    // The shared field follows the record, so nothing later reads a stale one.
-    s.CurrentClsid = clsid;
+    const QString clsid = recordClsid(r.node);
     bool notFlaggedByMalwareBase = true;
-    if (bSearchMalware(s, s.CurrentFile)) {
+    if (bSearchMalware(s, r)) {
         if (!clsid.isEmpty())
             s.ClsidToDelete.add(clsid);
         notFlaggedByMalwareBase = false;
-        flagWithMd5(s);
+        flagWithMd5(s, r);
     }
-    if (notFlaggedByMalwareBase && hashFinding(s)) {
+    if (notFlaggedByMalwareBase && hashFinding(s, r)) {
         if (!clsid.isEmpty())
             s.ClsidToDelete.add(clsid);
-        s.FlaggedFiles.add(s.CurrentFile);
+        s.FlaggedFiles.add(r.file);
     }
-    recentFileTest(s, record);
+    recentFileTest(s, r);
 }
 
 // The name the spooler knows the monitor by: the file name without its
@@ -101,12 +99,10 @@ void SearchExplorerExt(AnalysisSession& s)
 
 void SearchPrintExt(AnalysisSession& s)
 {
-    s.MonitorCleanScript.clear();
-    // The block the composer wraps around the searches: without it their
-    // results are never saved for the consultant.
-    const bool snippetReady
-        = s.MonitorCleanScript.loadFromFile(s.ScriptDir + QStringLiteral("CleanMonitorProvider.txt"))
-        && ScriptSnippet::monitorClean(s.MonitorCleanScript).usable;
+    // The block the composer wraps around the searches, as the run read it:
+    // without it their results are never saved for the consultant.
+    s.MonitorCleanScript = StringList(s.Snippets.monitorClean.lines);
+    const bool snippetReady = s.Snippets.monitorClean.read && ScriptSnippet::monitorClean(s.MonitorCleanScript).usable;
 
     if (!enterSection(s, QStringLiteral("PrintEXT")))
         return;
@@ -114,18 +110,19 @@ void SearchPrintExt(AnalysisSession& s)
     const int count = node.childCount();
     QStringList unhandled;
     for (int i = 0; i < count; ++i) {
-        if (GetNameFileMD5(s, i)) {
-            const QString lower = s.CurrentFile.toLower();
+        RecordUnderTest r;
+        if (GetNameFileMD5(s, i, r)) {
+            const QString& lower = r.lowerFile;
             if (lower.contains(QStringLiteral("\\esp")) && lower.contains(QStringLiteral(".tmp"))
-                && !s.FlaggedFiles.contains(s.CurrentFile)) {
-                const QString name = monitorName(s.CurrentFile);
+                && !s.FlaggedFiles.containsFolded(lower)) {
+                const QString name = monitorName(r.file);
                 s.Provenance.noteRule(QStringLiteral("print monitor in a spooler temp file"));
-                s.FlaggedFiles.add(s.CurrentFile);
+                s.FlaggedFiles.add(r.file);
                 // An empty name would list every key of the hive.
                 if (snippetReady && !name.isEmpty())
                     s.MonitorScriptLines.add(QStringLiteral(" RegSearch('HKLM', '', '") + name + QStringLiteral("');"));
                 else
-                    unhandled.append(s.CurrentFile);
+                    unhandled.append(r.file);
             }
         }
         s.progressStep();

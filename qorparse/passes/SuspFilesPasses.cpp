@@ -12,21 +12,16 @@
 #include "qorparse/match/PassError.h"
 #include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/passes/ListMatchers.h"
+#include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 #include "qorparse/passes/PathNormalisation.h"
+#include "qorparse/passes/RecordUnderTest.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <optional>
 #include <vector>
 
 namespace {
-
-XmlNode enterSection(AnalysisSession& s, const QString& name)
-{
-    s.CurrentSection = name;
-    s.CurrentSectionNode = s.RootNode.isNull() ? XmlNode() : s.RootNode.findChild(name);
-    return s.CurrentSectionNode;
-}
 
 void addRepairOnce(AnalysisSession& s, const QString& repair)
 {
@@ -81,53 +76,51 @@ const std::vector<WizardRule>& wizardRules()
 
 void SearchSuspFiles(AnalysisSession& s)
 {
-    const XmlNode section = enterSection(s, QStringLiteral("SuspFiles"));
-    if (section.isNull())
+    if (!enterSection(s, QStringLiteral("SuspFiles")))
         return;
+    const XmlNode section = s.CurrentSectionNode;
     const int count = section.childCount();
     for (int i = 0; i < count; ++i) {
-        const XmlNode record = section.child(i);
-        s.CurrentMd5.clear();
+        RecordUnderTest r;
+        r.node = section.child(i);
+        r.index = i;
+        const XmlNode& record = r.node;
         bool notFlaggedByBases = true;
         bool notFlaggedByHeuristics = true;
         if (record.usable("File")) {
-            s.CurrentFile = CorrectFileName(s, record.text("File"));
+            QString lower;
+            r.setFile(CorrectFileName(s, record.text("File"), lower), lower);
             if (record.usable("MD5"))
-                s.CurrentMd5 = record.text("MD5");
-            const bool notIgnored = bSearchIgnoreFile(s, s.CurrentFile);
+                r.md5 = record.text("MD5");
+            const bool notIgnored = bSearchIgnoreFile(s, r);
 
-            if (notIgnored && !s.FlaggedFiles.contains(s.CurrentFile) && bHeuristic(s, s.CurrentFile)) {
-                s.FlaggedFiles.add(s.CurrentFile);
-                AddListOfRemoteMD5(s, s.CurrentMd5);
-                s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + s.CurrentFile);
+            if (notIgnored && !s.FlaggedFiles.containsFolded(r.lowerFile) && bHeuristic(s, r)) {
+                s.FlaggedFiles.add(r.file);
+                AddListOfRemoteMD5(s, r.md5);
+                s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + r.file);
                 notFlaggedByHeuristics = false;
             }
 
-            if (notIgnored && notFlaggedByHeuristics && !s.FlaggedFiles.contains(s.CurrentFile)
-                && bSearchMalware(s, s.CurrentFile)) {
-                s.FlaggedFiles.add(s.CurrentFile);
-                AddListOfRemoteMD5(s, s.CurrentMd5);
+            if (notIgnored && notFlaggedByHeuristics && !s.FlaggedFiles.containsFolded(r.lowerFile)
+                && bSearchMalware(s, r)) {
+                s.FlaggedFiles.add(r.file);
+                AddListOfRemoteMD5(s, r.md5);
                 notFlaggedByBases = false;
             }
 
             // A record without an MD5 must not meet an empty line of a base.
-            if (notFlaggedByBases && notFlaggedByHeuristics && s.SearchMd5 && !s.CurrentMd5.isEmpty()
-                && !s.FlaggedFiles.contains(s.CurrentFile)) {
-                if (s.Bases->HashBase.contains(s.CurrentMd5)) {
-                    s.FlaggedFiles.add(s.CurrentFile);
-                    s.AnalysisLog.add(
-                        QStringLiteral("[HashBase] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
-                }
-                else if (s.RemoteMd5List.contains(s.CurrentMd5)) {
-                    s.FlaggedFiles.add(s.CurrentFile);
-                    s.AnalysisLog.add(
-                        QStringLiteral("[Common MD5] ") + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+            if (notFlaggedByBases && notFlaggedByHeuristics && s.SearchMd5 && !r.md5.isEmpty()
+                && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
+                const QString tag = hashFindingTag(s, r.md5);
+                if (!tag.isEmpty()) {
+                    s.FlaggedFiles.add(r.file);
+                    logHashFinding(s, r, tag);
                 }
             }
 
-            if (notIgnored && !s.SuspiciousObjects.contains(s.CurrentFile) && !s.FlaggedFiles.contains(s.CurrentFile)
-                && !s.NoCopyrightFiles.contains(s.CurrentFile))
-                s.SuspiciousObjects.add(s.CurrentFile);
+            if (notIgnored && !s.SuspiciousObjects.containsFolded(r.lowerFile)
+                && !s.FlaggedFiles.containsFolded(r.lowerFile) && !s.NoCopyrightFiles.containsFolded(r.lowerFile))
+                s.SuspiciousObjects.add(r.file);
         }
         s.progressStep();
     }
@@ -135,9 +128,9 @@ void SearchSuspFiles(AnalysisSession& s)
 
 void SearchWIZARDTSW(AnalysisSession& s)
 {
-    const XmlNode section = enterSection(s, QStringLiteral("WIZARD-TSW"));
-    if (section.isNull())
+    if (!enterSection(s, QStringLiteral("WIZARD-TSW")))
         return;
+    const XmlNode section = s.CurrentSectionNode;
     const int count = section.childCount();
     for (int i = 0; i < count; ++i) {
         const std::optional<QString> id = section.child(i).attribute("ID");

@@ -3,8 +3,20 @@
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
+#include "qorparse/passes/RecordUnderTest.h"
 #include "qorparse/session/AnalysisSession.h"
 #include "qorparse/session/ReportDate.h"
+
+SystemFileCheck::SystemFileCheck(AnalysisSession& session, const RecordUnderTest& r, const QString& sec)
+    : s(session)
+    , file(r.file)
+    , lowerFile(r.lowerFile)
+    , service(r.serviceName)
+    , section(sec)
+    , record(r.node)
+    , lowerWinDir(session.WinDir.toLower())
+{
+}
 
 SystemFileCheck::SystemFileCheck(
     AnalysisSession& session, const QString& f, const QString& svc, const QString& sec, int index)

@@ -53,52 +53,52 @@ void scheduleTaskFile(AnalysisSession& s, const QString& taskFile, bool once)
     s.TaskFilesToDelete.add(taskFile);
 }
 
-void examineUnverifiedTask(AnalysisSession& s, const XmlNode& task)
+void examineUnverifiedTask(AnalysisSession& s, RecordUnderTest& r)
 {
+    const XmlNode& task = r.node;
     if (task.usable("FullCmd"))
-        s.CurrentCmdLine = task.text("FullCmd");
+        r.setCmdLine(task.text("FullCmd"));
     const QString taskFile = taskFileOf(s, task);
 
     bool notFlaggedByHeuristics = true;
-    if (bHeuristic(s, s.CurrentFile)) {
+    if (bHeuristic(s, r)) {
         scheduleTaskFile(s, taskFile, false);
-        if (!s.FlaggedFiles.contains(s.CurrentFile)) {
-            s.FlaggedFiles.add(s.CurrentFile);
-            s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + s.CurrentFile);
+        if (!s.FlaggedFiles.containsFolded(r.lowerFile)) {
+            s.FlaggedFiles.add(r.file);
+            s.AnalysisLog.add(QStringLiteral("[Heuristic] ") + r.file);
             notFlaggedByHeuristics = false;
         }
     }
 
     bool notFlaggedByBases = true;
-    if ((notFlaggedByHeuristics && bSearchMalware(s, s.CurrentFile))
-        || bSearchOnCmdLine(s, s.CurrentFile, s.CurrentCmdLine, QStringLiteral("TASKSHEDULER"))) {
-        if (!s.FlaggedFiles.contains(s.CurrentFile))
-            s.FlaggedFiles.add(s.CurrentFile);
+    if ((notFlaggedByHeuristics && bSearchMalware(s, r)) || bSearchOnCmdLine(s, r, QStringLiteral("TASKSHEDULER"))) {
+        if (!s.FlaggedFiles.containsFolded(r.lowerFile))
+            s.FlaggedFiles.add(r.file);
         notFlaggedByBases = false;
         scheduleTaskFile(s, taskFile, true);
     }
 
     if (notFlaggedByBases && s.SearchMd5) {
-        const QString tag = hashFindingTag(s, s.CurrentMd5);
+        const QString tag = hashFindingTag(s, r.md5);
         if (!tag.isEmpty()) {
             scheduleTaskFile(s, taskFile, false);
-            if (!s.FlaggedFiles.contains(s.CurrentFile)) {
-                s.FlaggedFiles.add(s.CurrentFile);
-                s.AnalysisLog.add(tag + s.CurrentFile + QStringLiteral(" = ") + s.CurrentMd5);
+            if (!s.FlaggedFiles.containsFolded(r.lowerFile)) {
+                s.FlaggedFiles.add(r.file);
+                logHashFinding(s, r, tag);
             }
         }
     }
 
-    recentFileTest(s, task);
+    recentFileTest(s, r);
 }
 
 // QOR leaves Windows' own command-line tools unverified ("3"); only a task
 // that starts wmic.exe is worth removing among them.
-void examineWmicTask(AnalysisSession& s, const XmlNode& task)
+void examineWmicTask(AnalysisSession& s, const RecordUnderTest& r)
 {
-    if (!s.CurrentFile.toLower().contains(QStringLiteral("wmic.exe")))
+    if (!r.lowerFile.contains(QStringLiteral("wmic.exe")))
         return;
-    const QString taskFile = taskFileOf(s, task);
+    const QString taskFile = taskFileOf(s, r.node);
     if (taskFile.isEmpty())
         return;
     scheduleTaskFile(s, taskFile, false);
@@ -114,14 +114,12 @@ void SearchTaskSheduler(AnalysisSession& s)
     const XmlNode node = s.CurrentSectionNode;
     const int count = node.childCount();
     for (int i = 0; i < count; ++i) {
-        s.CurrentMd5.clear();
-        s.CurrentCmdLine.clear();
-        if (GetNameFileMD5(s, i)) {
-            const XmlNode task = node.child(i);
-            if (task.equals("CheckResult", QStringLiteral("-1")))
-                examineUnverifiedTask(s, task);
-            else if (task.equals("CheckResult", QStringLiteral("3")))
-                examineWmicTask(s, task);
+        RecordUnderTest r;
+        if (GetNameFileMD5(s, i, r)) {
+            if (r.node.equals("CheckResult", QStringLiteral("-1")))
+                examineUnverifiedTask(s, r);
+            else if (r.node.equals("CheckResult", QStringLiteral("3")))
+                examineWmicTask(s, r);
         }
         s.progressStep();
     }

@@ -136,17 +136,6 @@ std::vector<ReasonRecorder::Decision> ReasonRecorder::decisions(const AnalysisSe
         for (const auto& [at, source] : m_sources)
             if (at == i)
                 d.source = source;
-        // Bases the passes look up themselves: the record under test names the line.
-        if (d.source.isEmpty() && d.rule == QLatin1String("HashBase")) {
-            const int at = s.Bases->HashBase.indexOf(s.CurrentMd5);
-            if (at >= 0)
-                d.source = baseLine("HashBase.txt", at);
-        }
-        else if (d.source.isEmpty() && d.rule == QLatin1String("BlackService")) {
-            const int at = s.Bases->BlackServiceBase.indexOf(s.ServiceName);
-            if (at >= 0)
-                d.source = baseLine("BlackService.txt", at);
-        }
         out.push_back(d);
     }
     for (const QString& rule : m_notedRules)

@@ -39,7 +39,8 @@ public:
     // record about to end is this one.
     void noteRecord(int index) { m_notedRecord = index; }
     // The base line (0-based index in the base list) behind the log line
-    // just written.
+    // just written; the pass that looked the record up names it, since the
+    // recorder never sees the record's MD5 or service name.
     void noteSource(const AnalysisSession& s, const char* baseFile, int lineIndex);
     // A decision of the record under test that writes no log line.
     void noteRule(const QString& rule);

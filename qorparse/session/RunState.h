@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/StringList.h"
+#include "qorparse/bases/ScriptFiles.h"
 #include "qorparse/session/LogDocument.h"
 
 #include <QString>
@@ -56,8 +57,8 @@
     /* arguments of RegKeyDel, which a value deletion cannot express. */                                               \
     X(RegKeysToDelete, true)
 
-// What one analysis writes as it goes: the named lists, the record under
-// test, the run's flags and the passes that failed. Nothing outside the run
+// What one analysis writes as it goes: the named lists, the section being
+// walked, the run's flags and the passes that failed. Nothing outside the run
 // touches it, so a run may go on while the window shows another's result.
 class RunState {
 public:
@@ -75,15 +76,12 @@ public:
     // Empties every cleared list and the failed passes.
     void clearRunLists();
 
-    // The record under test and where the pass reads.
+    // The section being walked. The record under test is the pass's own
+    // (RecordUnderTest); the section stays here because the reason recorder
+    // names each progress step's record by its index in it.
     QString CurrentSection;
     XmlNode CurrentSectionNode;
-    QString CurrentFile;
-    QString CurrentMd5;
-    QString CurrentIs64;
-    QString CurrentCmdLine;
-    QString ServiceName;
-    QString CurrentClsid;
+    // The shell's PID, noted by the process pass for the module pass.
     QString ExplorerPid;
 
     // Flags of the run.
@@ -95,6 +93,9 @@ public:
     bool ImagePathScriptUsed = false;
     bool ItemUnverifiedRead = false;
     bool ItemResult3Read = false;
+
+    // The prepared script files as they stood when the run began.
+    ScriptFiles Snippets;
 
     // Passes that ended on an error during the current run, each as
     // "<pass>: <reason>"; a non-empty list marks the analysis incomplete.

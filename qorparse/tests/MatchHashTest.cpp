@@ -2,6 +2,7 @@
 
 #include "qorparse/match/PassError.h"
 #include "qorparse/passes/HashHeuristics.h"
+#include "qorparse/passes/RecordUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,28 +22,31 @@ TEST(MatchHash, GetNameFileMD5ReadsOnlyExaminedRecordsAndNeverInherits)
                                  "<ITEM File=\"c:\\e.exe\"/>"
                                  "</PROCESS>")),
         QStringLiteral("PROCESS"));
-    ASSERT_TRUE(GetNameFileMD5(*s, 0));
-    EXPECT_EQ(s->CurrentFile, s->WinDir + QStringLiteral("a.exe"));
-    EXPECT_EQ(s->CurrentMd5, QStringLiteral("ABC"));
-    EXPECT_EQ(s->CurrentIs64, QStringLiteral("1"));
+    RecordUnderTest r;
+    ASSERT_TRUE(GetNameFileMD5(*s, 0, r));
+    EXPECT_EQ(r.file, s->WinDir + QStringLiteral("a.exe"));
+    EXPECT_EQ(r.lowerFile, r.file.toLower());
+    EXPECT_EQ(r.md5, QStringLiteral("ABC"));
+    EXPECT_EQ(r.is64, QStringLiteral("1"));
     EXPECT_TRUE(s->ItemUnverifiedRead);
     EXPECT_FALSE(s->ItemResult3Read);
 
-    ASSERT_TRUE(GetNameFileMD5(*s, 1));
-    EXPECT_EQ(s->CurrentFile, QStringLiteral("c:\\b.exe"));
-    EXPECT_TRUE(s->CurrentMd5.isEmpty());
-    EXPECT_TRUE(s->CurrentIs64.isEmpty());
+    ASSERT_TRUE(GetNameFileMD5(*s, 1, r));
+    EXPECT_EQ(r.file, QStringLiteral("c:\\b.exe"));
+    EXPECT_TRUE(r.md5.isEmpty());
+    EXPECT_TRUE(r.is64.isEmpty());
 
-    EXPECT_FALSE(GetNameFileMD5(*s, 2));
-    EXPECT_FALSE(GetNameFileMD5(*s, 3));
-    EXPECT_FALSE(GetNameFileMD5(*s, 5));
-    EXPECT_FALSE(GetNameFileMD5(*s, 99));
-    EXPECT_EQ(s->CurrentFile, QStringLiteral("c:\\b.exe"));
+    EXPECT_FALSE(GetNameFileMD5(*s, 2, r));
+    EXPECT_FALSE(GetNameFileMD5(*s, 3, r));
+    EXPECT_FALSE(GetNameFileMD5(*s, 5, r));
+    EXPECT_FALSE(GetNameFileMD5(*s, 99, r));
+    EXPECT_EQ(r.file, QStringLiteral("c:\\b.exe"));
 
     s->ItemUnverifiedRead = false;
-    ASSERT_TRUE(GetNameFileMD5(*s, 4));
-    EXPECT_EQ(s->CurrentFile, QStringLiteral("c:\\d.exe"));
-    EXPECT_TRUE(s->CurrentMd5.isEmpty());
+    ASSERT_TRUE(GetNameFileMD5(*s, 4, r));
+    EXPECT_EQ(r.file, QStringLiteral("c:\\d.exe"));
+    EXPECT_EQ(r.node.text("File"), QStringLiteral("c:\\d.exe"));
+    EXPECT_TRUE(r.md5.isEmpty());
     EXPECT_TRUE(s->ItemResult3Read);
     EXPECT_FALSE(s->ItemUnverifiedRead);
 }

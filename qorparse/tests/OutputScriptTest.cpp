@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "qorparse/bases/ScriptFiles.h"
 #include "qorparse/bases/ScriptSnippet.h"
 #include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/driver/RunDriver.h"
@@ -29,9 +30,11 @@ struct ComposerFixture : ::testing::Test {
         s->Architecture = QStringLiteral("x86");
     }
     void oldBases() { s->BaseDate = QStringLiteral("01.03.2012"); }
+    // Writes Script/<name> and reads the snippets as a run does first.
     void snippet(const QString& name, const QString& text)
     {
         app.writeFile(QStringLiteral("Script/") + name, text.toUtf8());
+        s->Snippets = ScriptFiles::read(app.path() + QStringLiteral("Script/"));
     }
     QStringList findingTexts() const
     {
@@ -256,6 +259,7 @@ TEST_F(ComposerFixture, ImagePathSnippetMissingOrBrokenIsLeftOutWithItsAdvice)
         ls->ScanDate = s->ScanDate;
         if (c.file)
             localApp.writeFile("Script/Service_ImagePath.txt", QByteArray(c.file));
+        ls->Snippets = ScriptFiles::read(localApp.path() + QStringLiteral("Script/"));
         ls->ImagePathFindings.add("finding");
         OutResult(*ls);
         const QStringList expected = { "begin", "RebootWindows(false);", "end." };

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "qorparse/driver/RunDriver.h"
 #include "qorparse/match/PassError.h"
 #include "qorparse/passes/Passes.h"
 
@@ -74,8 +75,6 @@ TEST_F(ShellExtPass, BhoIsRemovedByItsOwnClsidOnlyWhenTheMalwareBaseNamesIt)
 TEST_F(ShellExtPass, ExplorerExtensionNeverSchedulesAnotherRecordsClsid)
 {
     start();
-    // Left behind by an earlier pass; no record may pick it up.
-    s->CurrentClsid = QStringLiteral("{STALE-0000}");
     SearchExplorerExt(*s);
 
     EXPECT_EQ(lines(s->ClsidToDelete),
@@ -141,6 +140,33 @@ TEST_F(ShellExtPass, MissingMonitorSnippetFlagsTheFileAndMarksTheRunIncomplete)
             "<PrintEXT><ITEM File=\"C:\\WINDOWS\\system32\\localspl.dll\" CheckResult=\"-1\"/></PrintEXT>")));
     EXPECT_NO_THROW(SearchPrintExt(*clean));
     EXPECT_TRUE(clean->FlaggedFiles.isEmpty());
+}
+
+TEST_F(ShellExtPass, EachRunPastesTheMonitorSnippetAsItStoodWhenTheRunBegan)
+{
+    const QString snippet = QStringLiteral("Script/CleanMonitorProvider.txt");
+    app.writeFile(snippet, kMonitorSnippet);
+    start();
+    Button1Click(*s);
+    EXPECT_TRUE(s->PassErrors.isEmpty());
+    EXPECT_TRUE(s->Panes.script.contains(QStringLiteral("  Found : Integer;")));
+
+    QByteArray edited = kMonitorSnippet;
+    edited.replace("Found : Integer", "Found : Cardinal");
+    app.writeFile(snippet, edited);
+    Button1Click(*s);
+    EXPECT_TRUE(s->PassErrors.isEmpty());
+    EXPECT_TRUE(s->Panes.script.contains(QStringLiteral("  Found : Cardinal;")));
+    EXPECT_FALSE(s->Panes.script.contains(QStringLiteral("  Found : Integer;")));
+
+    // Gone before the next run: the monitors are flagged, the run says what
+    // it could not do.
+    QFile::remove(app.path() + snippet);
+    Button1Click(*s);
+    EXPECT_TRUE(s->MonitorCleanScript.isEmpty());
+    ASSERT_EQ(s->PassErrors.size(), 1);
+    EXPECT_TRUE(s->PassErrors[0].startsWith(QStringLiteral("SearchPrintExt: ")));
+    EXPECT_TRUE(s->FlaggedFiles.contains(QStringLiteral("C:\\WINDOWS\\system32\\ESP7.TMP")));
 }
 
 TEST_F(ShellExtPass, ReportWithoutTheSectionsChangesNothing)

@@ -109,7 +109,6 @@ TEST(SuspFilesPass, SurvivorsAreListedOnceAndOnlyWhereNotListedElsewhere)
     EXPECT_EQ(s->FlaggedFiles.count(), 1);
     EXPECT_TRUE(s->AnalysisLog.isEmpty());
     EXPECT_EQ(s->Panes.progressPosition, 7) << "one step per record, skipped ones included";
-    EXPECT_TRUE(s->CurrentMd5 == kMd5A);
 }
 
 TEST(SuspFilesPass, HashLookUpFollowsTheMd5Option)

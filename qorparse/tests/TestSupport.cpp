@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "qorparse/bases/ScriptFiles.h"
 #include "qorparse/session/LogHeader.h"
 #include "qorparse/session/ReportLoader.h"
 
@@ -60,6 +61,8 @@ void loadReport(AnalysisSession& s, const QByteArray& xml, const QString& sectio
     }
     ReadFile(s, file, 0);
     ValueLogs(s);
+    // What the run driver reads before the passes.
+    s.Snippets = ScriptFiles::read(s.AppDir + QStringLiteral("Script/"));
     if (!section.isEmpty()) {
         s.CurrentSection = section;
         s.CurrentSectionNode = s.RootNode.findChild(section);
