@@ -153,10 +153,15 @@ LogDocument::~LogDocument()
 
 std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
 {
+    // The parser reads the file itself, a piece at a time: a report is
+    // never held twice (our bytes and the parser's copy of them) while its
+    // tree is built.
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return ParseError { -1, -1, f.errorString() };
-    const QByteArray bytes = f.readAll();
+    const QByteArray head = f.read(8);
+    if (!f.seek(0))
+        return ParseError { -1, -1, f.errorString() };
 
     xmlSetGenericErrorFunc(nullptr, silentError);
     FirstError first;
@@ -170,8 +175,7 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     t_entityDeclared = false;
     // No network, no DTD loading, no entity substitution.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
-    xmlDocPtr doc = xmlCtxtReadMemory(
-        ctxt, bytes.constData(), int(bytes.size()), QFile::encodeName(path).constData(), nullptr, options);
+    xmlDocPtr doc = xmlCtxtReadFd(ctxt, f.handle(), QFile::encodeName(path).constData(), nullptr, options);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (t_entityDeclared) {
         if (doc)
@@ -196,7 +200,7 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     m_docChildren.clear();
     // The declaration is a node of its own in the document model the passes
     // expect; libxml2 keeps it as a property of the document instead.
-    m_hasDeclaration = bytes.startsWith("<?xml") || bytes.startsWith("\xEF\xBB\xBF<?xml");
+    m_hasDeclaration = head.startsWith("<?xml") || head.startsWith("\xEF\xBB\xBF<?xml");
     if (m_hasDeclaration)
         m_docChildren.push_back(nullptr);
     for (xmlNodePtr c = doc->children; c; c = c->next)
