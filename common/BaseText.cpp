@@ -134,8 +134,52 @@ BaseText::BaseText(const StringList& lines)
 
 QString BaseText::at(int i) const
 {
-    const QByteArrayView b = utf8(i);
+    char buf[32];
+    const QByteArrayView b = lineBytes(i, buf);
     return QString::fromUtf8(b.data(), b.size());
+}
+
+QByteArrayView BaseText::lineBytes(int i, char (&buf)[32]) const
+{
+    const Span& s = m_lines[size_t(i)];
+    if (s.length != kPacked)
+        return utf8(i);
+    static const char kHex[] = "0123456789abcdef";
+    const unsigned char* key = m_md5[s.start].bytes;
+    for (int k = 0; k < 16; ++k) {
+        buf[2 * k] = kHex[key[k] >> 4];
+        buf[2 * k + 1] = kHex[key[k] & 15];
+    }
+    return QByteArrayView(buf, 32);
+}
+
+void BaseText::packMd5Lines()
+{
+    auto nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    QByteArray rest; // the lines that are not MD5s, usually none
+    m_md5.clear();
+    m_md5.reserve(m_lines.size());
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const QByteArrayView line = utf8(int(i));
+        Md5Key key;
+        bool hex = line.size() == 32;
+        for (int k = 0; hex && k < 16; ++k) {
+            const int hi = nibble(line[2 * k]), lo = nibble(line[2 * k + 1]);
+            hex = hi >= 0 && lo >= 0;
+            key.bytes[k] = static_cast<unsigned char>(hi << 4 | lo);
+        }
+        if (hex) {
+            m_lines[i] = Span { uint32_t(m_md5.size()), kPacked };
+            m_md5.push_back(key);
+        }
+        else {
+            const uint32_t start = uint32_t(rest.size());
+            rest.append(line.data(), line.size());
+            m_lines[i] = Span { start, uint32_t(line.size()) };
+        }
+    }
+    m_text = rest;
+    m_indexed = false;
 }
 
 QStringList BaseText::lines() const
@@ -191,6 +235,8 @@ void BaseText::toLower()
     }
     else {
         for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i].length == kPacked)
+                continue; // lower-case hexadecimal already
             const QByteArray folded = foldUtf8(utf8(int(i)));
             Span& s = m_lines[i];
             if (uint32_t(folded.size()) == s.length) {
@@ -208,7 +254,8 @@ void BaseText::toLower()
 
 bool BaseText::lineEqualsFolded(int i, QByteArrayView folded) const
 {
-    const QByteArrayView line = utf8(i);
+    char buf[32];
+    const QByteArrayView line = lineBytes(i, buf);
     if (line.size() == folded.size()) {
         qsizetype k = 0;
         for (; k < line.size(); ++k) {
@@ -230,7 +277,8 @@ bool BaseText::lineEqualsFolded(int i, QByteArrayView folded) const
 uint64_t BaseText::foldedHash(int i) const
 {
     // ASCII lines, nearly all, are folded eight bytes at a time on the way.
-    const QByteArrayView line = utf8(i);
+    char buf[32];
+    const QByteArrayView line = lineBytes(i, buf);
     const char* p = line.data();
     const size_t n = size_t(line.size());
     uint64_t h = 0;
@@ -276,8 +324,10 @@ void BaseText::prepareLookUp() const
             }
             if ((held & ~lineMask) != tag)
                 continue;
-            if (folded.isNull())
-                folded = foldUtf8(utf8(i));
+            if (folded.isNull()) {
+                char buf[32];
+                folded = foldUtf8(lineBytes(i, buf));
+            }
             if (lineEqualsFolded(int(held & lineMask) - 1, folded))
                 break; // the first equal line answers
         }

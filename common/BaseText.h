@@ -25,7 +25,8 @@ public:
     bool isEmpty() const { return m_lines.empty(); }
     QString at(int i) const;
     QString operator[](int i) const { return at(i); }
-    // The line's bytes, valid while the text is not changed.
+    // The line's bytes, valid while the text is not changed; not for a line
+    // packed as an MD5 key.
     QByteArrayView utf8(int i) const
     {
         return QByteArrayView(m_text.constData() + m_lines[size_t(i)].start, m_lines[size_t(i)].length);
@@ -49,14 +50,24 @@ public:
     // unreadable.
     bool loadFromFile(const QString& path, bool lowerCase);
 
+    // Keeps every line of 32 lower-case hexadecimal digits as its 16 bytes
+    // (a hash base of 200,000 MD5s then holds 3 MB instead of 7); such a line
+    // reads, compares and looks up exactly as its text.
+    void packMd5Lines();
+
     // The UTF-8 form of text.toLower(), without leaving UTF-8 for ASCII.
     static QByteArray foldUtf8(QByteArrayView utf8);
 
 private:
     struct Span {
         uint32_t start = 0;
-        uint32_t length = 0;
+        uint32_t length = 0; // kPacked: start indexes m_md5
     };
+    static constexpr uint32_t kPacked = UINT32_MAX;
+    struct Md5Key {
+        unsigned char bytes[16];
+    };
+    QByteArrayView lineBytes(int i, char (&buf)[32]) const;
     void setBytes(QByteArray utf8);
     void appendLine(QByteArrayView utf8);
     bool lineEqualsFolded(int i, QByteArrayView folded) const;
@@ -65,6 +76,7 @@ private:
 
     QByteArray m_text;
     std::vector<Span> m_lines;
+    std::vector<Md5Key> m_md5;
     // Open addressing: line number + 1 per slot, 0 for an empty slot.
     mutable std::vector<uint32_t> m_slots;
     mutable int m_lineBits = 24;

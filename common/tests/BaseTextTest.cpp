@@ -99,3 +99,25 @@ TEST(BaseText, EditsAndLoweringKeepLinesAndLookUpInStep)
     EXPECT_EQ(t.lines(), (QStringList { "alpha", "gamma", QStringLiteral("İstanbul").toLower(), "beta" }));
     EXPECT_EQ(t.indexOf("ALPHA"), 0);
 }
+
+TEST(BaseText, Md5LinesPackedReadAndLookUpAsTheirText)
+{
+    const QStringList lines { "0123456789abcdef0123456789abcdef", "", "not an md5", "0123456789ABCDEF0123456789ABCDEF",
+        "0123456789abcdef0123456789abcdeg", "ffffffffffffffffffffffffffffffff", "0123456789abcdef0123456789abcdef" };
+    BaseText t(lines);
+    t.packMd5Lines();
+    const StringList oracle(lines);
+    EXPECT_EQ(t.lines(), lines);
+    QStringList queries = lines;
+    queries << "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF"
+            << "0123456789abcdef0123456789abcde"
+            << "absent";
+    for (const QString& q : queries)
+        EXPECT_EQ(t.indexOf(q), oracle.indexOf(q)) << q.toStdString();
+    t.set(0, "Edited");
+    t.add("00000000000000000000000000000000");
+    t.toLower();
+    EXPECT_EQ(t.at(0), "edited");
+    EXPECT_EQ(t.indexOf("00000000000000000000000000000000"), 7);
+    EXPECT_EQ(t.indexOf("0123456789abcdef0123456789abcdef"), 3) << "the upper-case line, lowered";
+}

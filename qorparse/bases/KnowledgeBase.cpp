@@ -38,6 +38,8 @@ KnowledgeBase KnowledgeBase::read(const QString& appDir)
     for (const NamedList& l : namedLists())
         if (readBase(appDir, l.file, kb.*l.list, l.lowerCase))
             kb.m_read.push_back(l.list);
+    // MD5s are held as their 16 bytes; the hash base is most of the bases.
+    kb.HashBase.packMd5Lines();
     kb.HostsProtectedDomains = loadHostsProtectedDomains(appDir);
     return kb;
 }
