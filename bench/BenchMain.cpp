@@ -703,6 +703,14 @@ int main(int argc, char** argv)
             .arg(verdict(median(whole.cpu) < kWholeRunTarget)));
     const double budgetWall = median(parse.wall) + median(formCreate.wall);
     const double budgetCpu = median(parse.cpu) + median(formCreate.cpu);
+    line("analysis < report parsing",
+        QStringLiteral("%1 vs %2 s: %3 / %4 vs %5 s: %6")
+            .arg(median(analysis.wall), 0, 'f', 3)
+            .arg(median(parse.wall), 0, 'f', 3)
+            .arg(verdict(median(analysis.wall) < median(parse.wall)))
+            .arg(median(analysis.cpu), 0, 'f', 3)
+            .arg(median(parse.cpu), 0, 'f', 3)
+            .arg(verdict(median(analysis.cpu) < median(parse.cpu))));
     line("analysis <= parsing + base loading",
         QStringLiteral("%1 vs %2 s: %3 / %4 vs %5 s: %6")
             .arg(median(analysis.wall), 0, 'f', 3)
