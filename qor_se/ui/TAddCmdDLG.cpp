@@ -75,7 +75,8 @@ TAddCmdDLG::TAddCmdDLG(const TVSEData& catalogue, const QString& iniPath, QWidge
 
     auto* panel = named(new QWidget(this), "Panel1");
     auto* okButton = named(new QPushButton(QStringLiteral("&") + QLatin1String(TextKey::ButtonOk), panel), "OKBtn");
-    auto* cancelButton = named(new QPushButton(QStringLiteral("&") + QLatin1String(TextKey::Cancel), panel), "CancelBtn");
+    auto* cancelButton
+        = named(new QPushButton(QStringLiteral("&") + QLatin1String(TextKey::Cancel), panel), "CancelBtn");
     okButton->setDefault(true);
     cbComment = named(new QCheckBox(QLatin1String(TextKey::InsertComment), panel), "cbComment");
     cbComment->setChecked(true);
