@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -155,28 +156,39 @@ QByteArrayView BaseText::lineBytes(int i, char (&buf)[32]) const
 
 void BaseText::packMd5Lines()
 {
-    auto nibble = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    // Lower-case hexadecimal digits to their values; anything else reads 0xFF.
+    static const std::array<uint8_t, 256> kNibble = [] {
+        std::array<uint8_t, 256> t;
+        t.fill(0xFF);
+        for (int c = 0; c < 10; ++c)
+            t[size_t('0' + c)] = uint8_t(c);
+        for (int c = 0; c < 6; ++c)
+            t[size_t('a' + c)] = uint8_t(10 + c);
+        return t;
+    }();
     QByteArray rest; // the lines that are not MD5s, usually none
     m_md5.clear();
     m_md5.reserve(m_lines.size());
     for (size_t i = 0; i < m_lines.size(); ++i) {
         const QByteArrayView line = utf8(int(i));
-        Md5Key key;
-        bool hex = line.size() == 32;
-        for (int k = 0; hex && k < 16; ++k) {
-            const int hi = nibble(line[2 * k]), lo = nibble(line[2 * k + 1]);
-            hex = hi >= 0 && lo >= 0;
-            key.bytes[k] = static_cast<unsigned char>(hi << 4 | lo);
+        if (line.size() == 32) {
+            const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+            Md5Key key;
+            uint8_t seen = 0;
+            for (int k = 0; k < 16; ++k) {
+                const uint8_t hi = kNibble[p[2 * k]], lo = kNibble[p[2 * k + 1]];
+                seen |= hi | lo;
+                key.bytes[k] = uint8_t(hi << 4 | (lo & 15));
+            }
+            if (seen < 16) {
+                m_lines[i] = Span { uint32_t(m_md5.size()), kPacked };
+                m_md5.push_back(key);
+                continue;
+            }
         }
-        if (hex) {
-            m_lines[i] = Span { uint32_t(m_md5.size()), kPacked };
-            m_md5.push_back(key);
-        }
-        else {
-            const uint32_t start = uint32_t(rest.size());
-            rest.append(line.data(), line.size());
-            m_lines[i] = Span { start, uint32_t(line.size()) };
-        }
+        const uint32_t start = uint32_t(rest.size());
+        rest.append(line.data(), line.size());
+        m_lines[i] = Span { start, uint32_t(line.size()) };
     }
     m_text = rest;
     m_indexed = false;
