@@ -249,8 +249,14 @@ void BaseText::toLower()
         for (size_t i = 0; i < m_lines.size(); ++i) {
             if (m_lines[i].length == kPacked)
                 continue; // lower-case hexadecimal already
-            const QByteArray folded = foldUtf8(utf8(int(i)));
             Span& s = m_lines[i];
+            char* const line = m_text.data() + s.start;
+            if (isAscii(line, s.length)) {
+                for (uint32_t k = 0; k < s.length; ++k)
+                    line[k] = asciiLower(line[k]);
+                continue;
+            }
+            const QByteArray folded = foldUtf8(utf8(int(i)));
             if (uint32_t(folded.size()) == s.length) {
                 memcpy(m_text.data() + s.start, folded.constData(), size_t(folded.size()));
             }
