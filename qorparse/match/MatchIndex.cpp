@@ -156,6 +156,13 @@ void MatchIndex::PatternLines::build()
     }
 }
 
+QString MatchIndex::malwarePattern(int line) const
+{
+    const PatternLines& p = m_malware->patterns;
+    const auto at = std::lower_bound(p.line.begin(), p.line.end(), line);
+    return p.text[size_t(at - p.line.begin())];
+}
+
 int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, const char* baseFile) const
 {
     if (line.empty() || line.front() > limit)
@@ -269,10 +276,15 @@ void MatchIndex::prepareMalware(const BaseText& base)
         const qsizetype n = at[size_t(i)].second;
         auto view = [&](qsizetype from) { return QString::fromRawData(p + from, n - from); };
         const QString entry = view(0);
+        // Every marker ends in '#': a line without one is a plain fragment.
+        if (!entry.contains(QLatin1Char('#'))) {
+            l.entry = entry;
+            m->fragments.add(l.entry, i);
+            continue;
+        }
         if (textContains(entry, QStringLiteral("regexp#"))) {
             l.isPattern = true;
-            l.pattern = view(7);
-            m->patterns.add(i, l.pattern);
+            m->patterns.add(i, view(7));
         }
         if (textContains(entry, QStringLiteral("d#"))) {
             l.chain = MalwareLine::Folder;

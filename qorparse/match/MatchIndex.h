@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,11 +34,10 @@ public:
 
     // One Malware line read once.
     struct MalwareLine {
-        enum Chain { Fragment, Folder, FolderBelow, Extension };
-        Chain chain = Fragment;
+        enum Chain : uint8_t { Fragment, Folder, FolderBelow, Extension };
         QString entry; // what the chain kind tests: fragment, folder or extension
-        bool isPattern = false;
-        QString pattern; // for "regexp#" lines
+        Chain chain = Fragment;
+        bool isPattern = false; // a "regexp#" line: its pattern is malwarePattern
     };
     struct MalwareHit {
         int line = -1; // -1: no line matches
@@ -46,6 +46,8 @@ public:
     // lowerFile: the file lower-cased (the caller folds it once per record).
     MalwareHit firstMalwareLine(const QString& lowerFile) const;
     const MalwareLine& malwareLine(int i) const { return m_malware->lines[size_t(i)]; }
+    // The pattern of a "regexp#" line.
+    QString malwarePattern(int line) const;
 
     // True when a line of the ignore base holds the lower-cased file.
     bool ignoreBaseHolds(const QString& lowerFile) const;

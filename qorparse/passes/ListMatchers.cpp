@@ -31,7 +31,8 @@ bool bSearchMalware(AnalysisSession& s, const RecordUnderTest& r)
     const QString& file = r.file;
     const MatchIndex::MalwareLine& line = index.malwareLine(hit.line);
     if (hit.byPattern) {
-        s.AnalysisLog.add(QStringLiteral("[Malware]-[") + line.pattern + QStringLiteral("] - ") + file);
+        s.AnalysisLog.add(
+            QStringLiteral("[Malware]-[") + index.malwarePattern(hit.line) + QStringLiteral("] - ") + file);
         s.Provenance.noteSource(s, "Malware.txt", hit.line);
         return true;
     }
