@@ -28,51 +28,6 @@ bool isAscii(const char* p, size_t n)
     return true;
 }
 
-// Strict UTF-8, as the toolkit's decoder judges it: no overlong forms, no
-// surrogates, nothing past U+10FFFF, no cut sequence at the end.
-bool isValidUtf8(const char* p, size_t n)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(p);
-    size_t i = 0;
-    while (i < n) {
-        while (i + 8 <= n) {
-            uint64_t w;
-            memcpy(&w, s + i, 8);
-            if (w & kAsciiMask)
-                break;
-            i += 8;
-        }
-        if (i >= n)
-            break;
-        const unsigned c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        auto cont = [&](size_t k) { return (s[i + k] & 0xC0) == 0x80; };
-        if (c >= 0xC2 && c <= 0xDF) {
-            if (i + 1 >= n || !cont(1))
-                return false;
-            i += 2;
-        }
-        else if (c >= 0xE0 && c <= 0xEF) {
-            if (i + 2 >= n || !cont(1) || !cont(2) || (c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0))
-                return false;
-            i += 3;
-        }
-        else if (c >= 0xF0 && c <= 0xF4) {
-            if (i + 3 >= n || !cont(1) || !cont(2) || !cont(3) || (c == 0xF0 && s[i + 1] < 0x90)
-                || (c == 0xF4 && s[i + 1] >= 0x90))
-                return false;
-            i += 4;
-        }
-        else {
-            return false;
-        }
-    }
-    return true;
-}
-
 inline char asciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
@@ -412,10 +367,9 @@ bool BaseText::loadFromFile(const QString& path, bool lowerCase)
     if (bytes.size() >= qsizetype(UINT32_MAX / 2))
         return false;
     const bool utf8Bom = bytes.startsWith("\xEF\xBB\xBF");
-    if (utf8Bom && isValidUtf8(bytes.constData() + 3, size_t(bytes.size() - 3)))
+    if (utf8Bom && isValidUtf8(QByteArrayView(bytes).sliced(3)))
         bytes.remove(0, 3);
-    else if (utf8Bom || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
-        || !isValidUtf8(bytes.constData(), size_t(bytes.size())))
+    else if (utf8Bom || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || !isValidUtf8(bytes))
         bytes = TextFile::decode(bytes).toUtf8();
     setBytes(std::move(bytes));
     if (lowerCase)

@@ -4,18 +4,57 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cstdint>
+#include <cstring>
+
 CodePage ansiCodePage()
 {
     static const CodePage cp = qgetenv("QOR_ANSI_CODEPAGE") == "866" ? CodePage::Cp866 : CodePage::Cp1251;
     return cp;
 }
 
-static bool isValidUtf8(const QByteArray& b)
+bool isValidUtf8(QByteArrayView bytes)
 {
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = dec.decode(b);
-    (void)decoded;
-    return !dec.hasError();
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = size_t(bytes.size());
+    size_t i = 0;
+    while (i < n) {
+        while (i + 8 <= n) {
+            uint64_t w;
+            memcpy(&w, s + i, 8);
+            if (w & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        auto cont = [&](size_t k) { return (s[i + k] & 0xC0) == 0x80; };
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (i + 1 >= n || !cont(1))
+                return false;
+            i += 2;
+        }
+        else if (c >= 0xE0 && c <= 0xEF) {
+            if (i + 2 >= n || !cont(1) || !cont(2) || (c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0))
+                return false;
+            i += 3;
+        }
+        else if (c >= 0xF0 && c <= 0xF4) {
+            if (i + 3 >= n || !cont(1) || !cont(2) || !cont(3) || (c == 0xF0 && s[i + 1] < 0x90)
+                || (c == 0xF4 && s[i + 1] >= 0x90))
+                return false;
+            i += 4;
+        }
+        else {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString TextFile::decode(const QByteArray& bytes, Encoding* detected)

@@ -3,6 +3,7 @@
 #include "common/CodePage.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // A text file read with the toolkit's rules: a byte-order mark decides;
@@ -20,6 +21,11 @@ struct TextFile {
     static QString decode(const QByteArray& bytes, Encoding* detected = nullptr);
     static QByteArray encode(const QString& text, Encoding encoding);
 };
+
+// Strict UTF-8, as Qt's decoder judges it (no overlong forms, no surrogates,
+// nothing past U+10FFFF, no cut sequence at the end), in one pass that skips
+// ASCII eight bytes at a time.
+bool isValidUtf8(QByteArrayView bytes);
 
 // The ANSI code page of the toolkit (Windows-1251 unless QOR_ANSI_CODEPAGE=866).
 CodePage ansiCodePage();

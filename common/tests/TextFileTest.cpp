@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -92,4 +93,17 @@ TEST(TextFile, AFailedSaveLeavesTheOldFile)
         GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_EQ(readBytes(path), "old\r\n");
     EXPECT_FALSE(file.write(dir.filePath("no/such/folder/x.txt")));
+}
+
+TEST(TextFile, TheUtf8CheckJudgesAsQtsDecoder)
+{
+    const QByteArray cases[] = { "", "plain ASCII longer than eight bytes", "\xD0\x9F\xD1\x80\xD0\xB8", "\xC0\xAF",
+        "\xC2", "\xE0\x9F\x80", "\xED\xA0\x80", "\xEF\xBF\xBE", "\xF0\x9F\x98\x80", "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80", "\x80", "abcdefgh\xE2\x82", "abcdefgh\xE2\x82\xAC", QByteArray("nul\0inside", 10) };
+    for (const QByteArray& bytes : cases) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(bytes);
+        (void)decoded;
+        EXPECT_EQ(isValidUtf8(bytes), !decoder.hasError()) << bytes.toHex().toStdString();
+    }
 }
