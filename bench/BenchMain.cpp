@@ -5,6 +5,7 @@
 #include "bench/DataSetGenerator.h"
 #include "bench/OracleTiming.h"
 #include "common/CommandStreams.h"
+#include "common/HeapReuse.h"
 #include "qorparse/bases/KnowledgeBase.h"
 #include "qorparse/cli/QorparseCli.h"
 #include "qorparse/driver/RunDriver.h"
@@ -448,6 +449,8 @@ int main(int argc, char** argv)
 {
     if (argc > 2 && strcmp(argv[1], "--measure-child") == 0)
         return measureChild(argv + 2);
+    // Timed as the programs run the engine.
+    keepFreedHeapPages();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();

@@ -1,24 +1,16 @@
 #include "common/CommandStreams.h"
+#include "common/HeapReuse.h"
 #include "qorparse/cli/QorparseCli.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 #include <cstdio>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
-#ifdef __GLIBC__
-    // The bases and the index are built from large buffers that live briefly;
-    // kept on the heap instead of mapped and unmapped each time, their pages
-    // are reused rather than faulted in afresh.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-#endif
+    keepFreedHeapPages();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     args.removeFirst();

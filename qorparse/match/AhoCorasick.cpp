@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace {
+
+// How far ahead the builds fetch what a later step will read at random.
+constexpr size_t kAhead = 16;
 
 // Sorts the ids by their patterns, equal patterns by id, so the first of
 // them is the one a node keeps. Four units at a time: each round packs the
@@ -29,6 +33,10 @@ void sortPatterns(const std::vector<std::u16string_view>& patterns, std::vector<
         const Range r = pending.back();
         pending.pop_back();
         for (size_t k = r.lo; k < r.hi; ++k) {
+            // The patterns of a tied range lie anywhere in memory: fetch
+            // ahead, so the misses overlap instead of queueing.
+            if (k + kAhead < r.hi)
+                __builtin_prefetch(patterns[size_t(items[k + kAhead].id)].data() + r.depth);
             const std::u16string_view p = patterns[size_t(items[k].id)];
             uint64_t key = 0;
             uint32_t w = 0;
@@ -93,52 +101,74 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
     auto length = [&](int k) { return from[size_t(k) + 1] - from[size_t(k)]; };
     auto unitAt = [&](int k, size_t depth) { return sorted[from[size_t(k)] + depth]; };
 
-    m_nodes.reserve(units);
-    m_unit.reserve(units);
-    m_nodes.emplace_back();
-    m_unit.push_back(0);
+    // One node per unit that a pattern does not share with the one sorted
+    // before it: the arrays are made at their size once.
+    size_t count = 1;
+    for (size_t k = 0; k < order.size(); ++k) {
+        size_t shared = 0;
+        if (k > 0) {
+            const size_t most = std::min(length(int(k) - 1), length(int(k)));
+            while (shared < most && unitAt(int(k) - 1, shared) == unitAt(int(k), shared))
+                ++shared;
+        }
+        count += length(int(k)) - shared;
+    }
+    if (count > kFail)
+        throw std::length_error("pattern automaton too large");
+    m_nodes.resize(count + 1);
+    m_unit.resize(count + 1);
+
     struct Run {
         int node, lo, hi;
     };
+    int made = 1;
     std::vector<Run> level { { 0, 0, int(order.size()) } }, next;
     for (size_t depth = 0; !level.empty(); ++depth) {
         next.clear();
         for (const Run& r : level) {
             int i = r.lo;
             // A pattern equal to the node's prefix sorts before its extensions.
-            for (; i < r.hi && length(i) == depth; ++i)
-                if (m_nodes[size_t(r.node)].out == 0) {
-                    m_nodes[size_t(r.node)].out = r.node;
-                    m_terminal.emplace_back(r.node, order[size_t(i)]);
-                }
-            m_nodes[size_t(r.node)].firstChild = int(m_nodes.size());
+            if (i < r.hi && length(i) == depth) {
+                m_nodes[size_t(r.node)].link = kEnds;
+                m_terminal.emplace_back(r.node, order[size_t(i)]);
+                while (i < r.hi && length(i) == depth)
+                    ++i;
+            }
+            m_nodes[size_t(r.node)].firstChild = made;
             while (i < r.hi) {
                 const char16_t c = unitAt(i, depth);
                 int j = i + 1;
                 while (j < r.hi && unitAt(j, depth) == c)
                     ++j;
-                next.push_back({ int(m_nodes.size()), i, j });
-                m_nodes.emplace_back();
-                m_unit.push_back(c);
+                next.push_back({ made, i, j });
+                m_unit[size_t(made++)] = c;
                 i = j;
             }
         }
         std::swap(level, next);
     }
+    m_nodes[count].firstChild = int(count);
 
-    for (int w = m_nodes[0].firstChild; w < childEnd(0); ++w)
+    for (int w = m_nodes[0].firstChild; w < m_nodes[1].firstChild; ++w)
         if (m_unit[size_t(w)] < 256)
             m_rootTable[m_unit[size_t(w)]] = w;
 
-    // Fail links and the nearest pattern ends; in breadth-first numbering a node's fail target
-    // is always done before the node.
-    for (size_t u = 0; u < m_nodes.size(); ++u) {
-        const Node nu = m_nodes[u];
-        for (int w = nu.firstChild, end = childEnd(int(u)); w < end; ++w) {
+    // Fail links; in breadth-first numbering a node's fail target is always
+    // done before the node.
+    for (size_t u = 0; u < count; ++u) {
+        // What a later node will search is fetched ahead: its parent's fail
+        // node, then that node's children. Fail links of nodes not yet done
+        // read as the root, which costs nothing.
+        if (u + 2 * kAhead < count)
+            __builtin_prefetch(&m_nodes[size_t(fail(int(u + 2 * kAhead)))]);
+        if (u + kAhead < count)
+            __builtin_prefetch(&m_unit[size_t(m_nodes[size_t(fail(int(u + kAhead)))].firstChild)]);
+        const int parentFail = fail(int(u));
+        for (int w = m_nodes[u].firstChild, end = m_nodes[u + 1].firstChild; w < end; ++w) {
             int f = 0;
             if (u != 0) {
                 const char16_t c = m_unit[size_t(w)];
-                for (int s = nu.fail;;) {
+                for (int s = parentFail;;) {
                     const int to = s == 0 && c < 256 ? m_rootTable[c] : child(s, c);
                     if (to > 0) {
                         f = to;
@@ -146,21 +176,13 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
                     }
                     if (s == 0)
                         break;
-                    s = m_nodes[size_t(s)].fail;
+                    s = fail(s);
                 }
             }
-            m_nodes[size_t(w)].fail = f;
-            if (m_nodes[size_t(w)].out != w)
-                m_nodes[size_t(w)].out = m_nodes[size_t(f)].out;
+            uint32_t& link = m_nodes[size_t(w)].link;
+            link |= uint32_t(f);
+            if (m_nodes[size_t(f)].link & (kEnds | kEndsBelow))
+                link |= kEndsBelow;
         }
     }
-}
-
-int AhoCorasick::child(int node, char16_t c) const
-{
-    const Node& n = m_nodes[size_t(node)];
-    const auto first = m_unit.begin() + n.firstChild;
-    const auto last = m_unit.begin() + childEnd(node);
-    const auto it = std::lower_bound(first, last, c);
-    return it != last && *it == c ? int(it - m_unit.begin()) : 0;
 }

@@ -34,21 +34,34 @@ public:
         int state = 0;
         for (std::size_t i = 0; i < n; ++i) {
             state = next(state, char16_t(static_cast<std::make_unsigned_t<Unit>>(text[i])));
-            for (int v = m_nodes[size_t(state)].out; v > 0; v = m_nodes[size_t(m_nodes[size_t(v)].fail)].out) {
-                const int id = patternAt(v);
-                onMatch(id, std::ptrdiff_t(i) + 1 - m_patternLength[size_t(id)]);
+            if (!(m_nodes[size_t(state)].link & (kEnds | kEndsBelow)))
+                continue;
+            // The node and the nodes of its fail chain that end a pattern.
+            for (int v = state; v > 0; v = fail(v)) {
+                const uint32_t link = m_nodes[size_t(v)].link;
+                if (link & kEnds) {
+                    const int id = patternAt(v);
+                    onMatch(id, std::ptrdiff_t(i) + 1 - m_patternLength[size_t(id)]);
+                }
+                if (!(link & kEndsBelow))
+                    break;
             }
         }
     }
 
 private:
     // Nodes are numbered breadth first, so the children of a node are a run
-    // of consecutive nodes, ending where the next node's children begin.
+    // of consecutive nodes, ending where the next node's children begin (a
+    // last node closes the array). Eight bytes a node: a base of 200,000
+    // lines makes two million of them.
     struct Node {
         int firstChild = 0;
-        int fail = 0;
-        int out = 0; // nearest node ending a pattern: itself, else on its fail chain; 0 = none
+        uint32_t link = 0; // the fail node, and the two flags below
     };
+    static constexpr uint32_t kEnds = 1u << 31; // a pattern ends at the node
+    static constexpr uint32_t kEndsBelow = 1u << 30; // a pattern ends on its fail chain
+    static constexpr uint32_t kFail = kEndsBelow - 1;
+    int fail(int node) const { return int(m_nodes[size_t(node)].link & kFail); }
     // The pattern ending at a node; only the few such nodes carry one.
     int patternAt(int node) const
     {
@@ -56,10 +69,12 @@ private:
             [](const std::pair<int, int>& t, int n) { return t.first < n; });
         return it->second;
     }
-    int child(int node, char16_t c) const;
-    int childEnd(int node) const
+    int child(int node, char16_t c) const
     {
-        return size_t(node) + 1 < m_nodes.size() ? m_nodes[size_t(node) + 1].firstChild : int(m_nodes.size());
+        const char16_t* const first = m_unit.data() + m_nodes[size_t(node)].firstChild;
+        const char16_t* const last = m_unit.data() + m_nodes[size_t(node) + 1].firstChild;
+        const char16_t* const at = std::lower_bound(first, last, c);
+        return at != last && *at == c ? int(at - m_unit.data()) : 0;
     }
     int next(int state, char16_t c) const
     {
@@ -69,11 +84,11 @@ private:
                 return to;
             if (state == 0)
                 return 0;
-            state = m_nodes[size_t(state)].fail;
+            state = fail(state);
         }
     }
 
-    std::vector<Node> m_nodes;
+    std::vector<Node> m_nodes; // and the closing node
     std::vector<char16_t> m_unit; // the unit on the edge into each node
     std::vector<int> m_patternLength;
     std::vector<std::pair<int, int>> m_terminal; // (node, pattern), by node

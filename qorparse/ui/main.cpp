@@ -1,3 +1,4 @@
+#include "common/HeapReuse.h"
 #include "qorparse/ui/AppFolder.h"
 #include "qorparse/ui/QorparseApplication.h"
 #include "qorparse/ui/TForm1.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    keepFreedHeapPages();
     QorparseApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qorparse"));
     QCoreApplication::setOrganizationName(QStringLiteral("qor-toolkit"));
