@@ -111,6 +111,40 @@ TEST(MatchPrefilter, AutomatonKeepsTheFirstOfEqualPatterns)
     EXPECT_EQ(ids, (std::vector<int> { 0, 2 }));
 }
 
+// Over a three-letter alphabet patterns overlap, nest and repeat, so fail
+// chains are long; one unit above the root table's range. Every occurrence
+// of the first of each text, and nothing else, is reported.
+TEST(MatchPrefilter, AutomatonAgreesWithADirectSearch)
+{
+    std::mt19937 random(7);
+    const std::u16string alphabet = u"ab\x0416";
+    auto text = [&](size_t most) {
+        std::u16string t(1 + random() % most, u'a');
+        for (char16_t& c : t)
+            c = alphabet[random() % alphabet.size()];
+        return t;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::u16string> patterns;
+        for (int i = 0; i < 60; ++i)
+            patterns.push_back(text(6));
+        const AhoCorasick automaton(patterns);
+        const std::u16string t = text(300);
+        std::vector<std::pair<int, std::ptrdiff_t>> found, expected;
+        automaton.scan(t.data(), t.size(), [&](int id, std::ptrdiff_t start) { found.push_back({ id, start }); });
+        for (size_t id = 0; id < patterns.size(); ++id) {
+            if (std::find(patterns.begin(), patterns.begin() + std::ptrdiff_t(id), patterns[id])
+                != patterns.begin() + std::ptrdiff_t(id))
+                continue;
+            for (size_t at = t.find(patterns[id]); at != std::u16string::npos; at = t.find(patterns[id], at + 1))
+                expected.push_back({ int(id), std::ptrdiff_t(at) });
+        }
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(found, expected) << "round " << round;
+    }
+}
+
 // A pattern written on several lines runs once, yet every line keeps its
 // place: the first matching line wins, and an invalid pattern stops the
 // search where a walk over the lines would meet it.
