@@ -1,5 +1,7 @@
 #include "common/BaseText.h"
 
+#include "common/ImageReader.h"
+#include "common/ImageWriter.h"
 #include "common/StringList.h"
 #include "common/TextFile.h"
 
@@ -122,9 +124,11 @@ void BaseText::packMd5Lines()
         return t;
     }();
     QByteArray rest; // the lines that are not MD5s, usually none
-    m_md5.clear();
-    m_md5.reserve(m_lines.size());
-    for (size_t i = 0; i < m_lines.size(); ++i) {
+    std::vector<Span>& lines = m_lines.edit();
+    std::vector<Md5Key>& md5 = m_md5.edit();
+    md5.clear();
+    md5.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
         const QByteArrayView line = utf8(int(i));
         if (line.size() == 32) {
             const auto* p = reinterpret_cast<const unsigned char*>(line.data());
@@ -136,14 +140,14 @@ void BaseText::packMd5Lines()
                 key.bytes[k] = uint8_t(hi << 4 | (lo & 15));
             }
             if (seen < 16) {
-                m_lines[i] = Span { uint32_t(m_md5.size()), kPacked };
-                m_md5.push_back(key);
+                lines[i] = Span { uint32_t(md5.size()), kPacked };
+                md5.push_back(key);
                 continue;
             }
         }
         const uint32_t start = uint32_t(rest.size());
         rest.append(line.data(), line.size());
-        m_lines[i] = Span { start, uint32_t(line.size()) };
+        lines[i] = Span { start, uint32_t(line.size()) };
     }
     m_text = rest;
     m_indexed = false;
@@ -164,7 +168,7 @@ void BaseText::appendLine(QByteArrayView utf8)
     s.start = uint32_t(m_text.size());
     s.length = uint32_t(utf8.size());
     m_text.append(utf8.data(), utf8.size());
-    m_lines.push_back(s);
+    m_lines.edit().push_back(s);
 }
 
 void BaseText::add(const QString& line)
@@ -177,7 +181,7 @@ void BaseText::set(int i, const QString& line)
 {
     // The old bytes stay unused in the buffer: edits are rare and small.
     const QByteArray b = line.toUtf8();
-    m_lines[size_t(i)] = Span { uint32_t(m_text.size()), uint32_t(b.size()) };
+    m_lines.edit()[size_t(i)] = Span { uint32_t(m_text.size()), uint32_t(b.size()) };
     m_text.append(b);
     m_indexed = false;
 }
@@ -201,10 +205,11 @@ void BaseText::toLower()
             p[k] = asciiLower(p[k]);
     }
     else {
-        for (size_t i = 0; i < m_lines.size(); ++i) {
-            if (m_lines[i].length == kPacked)
+        std::vector<Span>& lines = m_lines.edit();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].length == kPacked)
                 continue; // lower-case hexadecimal already
-            Span& s = m_lines[i];
+            Span& s = lines[i];
             char* const line = m_text.data() + s.start;
             if (isAscii(line, s.length)) {
                 for (uint32_t k = 0; k < s.length; ++k)
@@ -281,7 +286,8 @@ void BaseText::prepareLookUp() const
     size_t size = 16;
     while (size < m_lines.size() * 2)
         size *= 2;
-    m_slots.assign(size, 0);
+    std::vector<uint32_t>& table = m_slots.edit();
+    table.assign(size, 0);
     m_lineBits = m_lines.size() < (1u << 24) - 1 ? 24 : 32;
     const uint32_t lineMask = m_lineBits == 32 ? ~0u : (1u << m_lineBits) - 1;
     const size_t mask = size - 1;
@@ -290,9 +296,9 @@ void BaseText::prepareLookUp() const
         const uint32_t tag = slotTag(h);
         QByteArray folded;
         for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
-            const uint32_t held = m_slots[slot];
+            const uint32_t held = table[slot];
             if (held == 0) {
-                m_slots[slot] = tag | (uint32_t(i) + 1);
+                table[slot] = tag | (uint32_t(i) + 1);
                 break;
             }
             if ((held & ~lineMask) != tag)
@@ -335,26 +341,27 @@ int BaseText::indexOf(const QString& text) const
 void BaseText::setBytes(QByteArray utf8)
 {
     m_text = std::move(utf8);
-    m_lines.clear();
+    std::vector<Span>& lines = m_lines.edit();
+    lines.clear();
     m_indexed = false;
     const char* p = m_text.constData();
     const size_t n = size_t(m_text.size());
     size_t breaks = 0;
     for (const char* q = p; (q = static_cast<const char*>(memchr(q, '\n', size_t(p + n - q)))); ++q)
         ++breaks;
-    m_lines.reserve(breaks + 1);
+    lines.reserve(breaks + 1);
     size_t start = 0;
     for (size_t k = 0; k < n; ++k) {
         const char c = p[k];
         if (c != '\r' && c != '\n')
             continue;
-        m_lines.push_back(Span { uint32_t(start), uint32_t(k - start) });
+        lines.push_back(Span { uint32_t(start), uint32_t(k - start) });
         if (c == '\r' && k + 1 < n && p[k + 1] == '\n')
             ++k;
         start = k + 1;
     }
     if (start < n)
-        m_lines.push_back(Span { uint32_t(start), uint32_t(n - start) });
+        lines.push_back(Span { uint32_t(start), uint32_t(n - start) });
 }
 
 bool BaseText::loadFromFile(const QString& path, bool lowerCase)
@@ -374,5 +381,47 @@ bool BaseText::loadFromFile(const QString& path, bool lowerCase)
     setBytes(std::move(bytes));
     if (lowerCase)
         toLower();
+    return true;
+}
+
+void BaseText::saveImage(ImageWriter& out) const
+{
+    prepareLookUp();
+    out.putBytes(m_text);
+    out.put(m_lines);
+    out.put(m_md5);
+    out.put(m_slots);
+    out.putU64(uint64_t(m_lineBits));
+}
+
+bool BaseText::loadImage(ImageReader& in)
+{
+    const QByteArrayView text = in.takeBytes();
+    BaseText t;
+    t.m_text = QByteArray::fromRawData(text.data(), text.size());
+    in.take(t.m_lines);
+    in.take(t.m_md5);
+    in.take(t.m_slots);
+    t.m_lineBits = int(in.takeU64());
+    if (!in.ok())
+        return false;
+    // Every span in its buffer, every slot naming a line: a look-up can
+    // then read nothing outside the image.
+    const auto lines = uint64_t(t.m_lines.size());
+    bool sound = (t.m_lineBits == 24 || t.m_lineBits == 32) && lines < (uint64_t(1) << t.m_lineBits)
+        && t.m_slots.size() >= 16 && (t.m_slots.size() & (t.m_slots.size() - 1)) == 0 && t.m_slots.size() > lines;
+    for (size_t i = 0; sound && i < t.m_lines.size(); ++i) {
+        const Span& s = t.m_lines[i];
+        sound = s.length == kPacked ? s.start < t.m_md5.size() : uint64_t(s.start) + s.length <= uint64_t(text.size());
+    }
+    const uint32_t lineMask = t.m_lineBits == 32 ? ~0u : (1u << t.m_lineBits) - 1;
+    for (size_t i = 0; sound && i < t.m_slots.size(); ++i)
+        sound = (t.m_slots[i] & lineMask) <= lines;
+    if (!sound) {
+        in.fail();
+        return false;
+    }
+    t.m_indexed = true;
+    *this = std::move(t);
     return true;
 }

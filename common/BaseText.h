@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ArrayStore.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -8,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class ImageReader;
+class ImageWriter;
 class StringList;
 
 // The lines of a base file held as one UTF-8 buffer and a span per line: a
@@ -55,6 +59,12 @@ public:
     // reads, compares and looks up exactly as its text.
     void packMd5Lines();
 
+    // The text and its look-up, prepared, written to a compiled index image;
+    // and read back from one as views of it (the image must stay mapped).
+    // False when the image does not hold a sound text: nothing is then kept.
+    void saveImage(ImageWriter& out) const;
+    bool loadImage(ImageReader& in);
+
     // The UTF-8 form of text.toLower(), without leaving UTF-8 for ASCII.
     static QByteArray foldUtf8(QByteArrayView utf8);
 
@@ -75,10 +85,10 @@ private:
     uint32_t slotTag(uint64_t hash) const;
 
     QByteArray m_text;
-    std::vector<Span> m_lines;
-    std::vector<Md5Key> m_md5;
+    ArrayStore<Span> m_lines;
+    ArrayStore<Md5Key> m_md5;
     // Open addressing: line number + 1 per slot, 0 for an empty slot.
-    mutable std::vector<uint32_t> m_slots;
+    mutable ArrayStore<uint32_t> m_slots;
     mutable int m_lineBits = 24;
     mutable bool m_indexed = false;
 };

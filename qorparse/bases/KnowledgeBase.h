@@ -38,6 +38,19 @@ public:
 
     // Reads the bases under appDir (which ends in '/') and prepares them.
     static std::shared_ptr<const KnowledgeBase> load(const QString& appDir);
+    // The same bases, through a compiled index image kept in cacheFile and
+    // mapped from it: taken when it was made by this format from base files
+    // of the same sizes, times and contents, else made afresh and written
+    // back. An image that cannot be read or written costs only time.
+    static std::shared_ptr<const KnowledgeBase> load(const QString& appDir, const QString& cacheFile);
+    // Where the programs keep the image of the bases under appDir: the
+    // user's cache folder; empty when there is none.
+    static QString defaultCacheFile(const QString& appDir);
+    // Whether the bases came from an image rather than from their files.
+    bool fromImage() const
+    {
+        return m_image != nullptr;
+    }
     // The lists alone, read but not prepared: the first half of load.
     static KnowledgeBase read(const QString& appDir);
     // These lists, as they stand, prepared for matching: for tools and tests
@@ -66,6 +79,10 @@ public:
 
 private:
     void buildIndex();
+    static std::shared_ptr<const KnowledgeBase> fromImage(
+        const QString& appDir, const QString& cacheFile, const QByteArray& key);
+    void writeImage(const QString& cacheFile, const QByteArray& key) const;
     std::vector<BaseText KnowledgeBase::*> m_read;
     std::shared_ptr<const MatchIndex> m_index;
+    std::shared_ptr<const void> m_image; // the mapping the lists and automata view
 };

@@ -62,6 +62,9 @@ QList<QCommandLineOption> AnalyseCommand::options() const
         { QStringLiteral("json"), QStringLiteral("Everything as one JSON document (\"-\" for standard output)."),
             QStringLiteral("FILE") },
         { QStringLiteral("json-bases"), QStringLiteral("Add the knowledge bases to the JSON document.") },
+        { QStringLiteral("no-index-cache"),
+            QStringLiteral("Read and prepare the bases from their files, without the compiled image kept in the "
+                           "user's cache folder.") },
     };
 }
 
@@ -102,6 +105,8 @@ int AnalyseCommand::run(const QCommandLineParser& parser, const QString& appDir,
         }
     } leave { session };
     AnalysisSession& s = *session;
+    if (!parser.isSet(QStringLiteral("no-index-cache")))
+        s.IndexCacheFile = KnowledgeBase::defaultCacheFile(s.AppDir);
     s.FormCreate();
     s.DayCount = daysText.toInt();
     s.PidControlCount = pidCount;

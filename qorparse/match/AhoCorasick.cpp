@@ -1,5 +1,8 @@
 #include "qorparse/match/AhoCorasick.h"
 
+#include "common/ImageReader.h"
+#include "common/ImageWriter.h"
+
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -71,9 +74,10 @@ void sortPatterns(const std::vector<std::u16string_view>& patterns, std::vector<
 
 AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
 {
-    m_patternLength.resize(patterns.size());
+    std::vector<int>& patternLength = m_patternLength.edit();
+    patternLength.resize(patterns.size());
     for (size_t i = 0; i < patterns.size(); ++i)
-        m_patternLength[i] = int(patterns[i].size());
+        patternLength[i] = int(patterns[i].size());
 
     // The trie is built level by level from the sorted patterns: the patterns
     // below a node are a run of the sorted list, and its children are the
@@ -115,8 +119,11 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
     }
     if (count > kFail)
         throw std::length_error("pattern automaton too large");
-    m_nodes.resize(count + 1);
-    m_unit.resize(count + 1);
+    std::vector<Node>& nodes = m_nodes.edit();
+    std::vector<char16_t>& unit = m_unit.edit();
+    std::vector<Terminal>& terminal = m_terminal.edit();
+    nodes.resize(count + 1);
+    unit.resize(count + 1);
 
     struct Run {
         int node, lo, hi;
@@ -129,25 +136,25 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
             int i = r.lo;
             // A pattern equal to the node's prefix sorts before its extensions.
             if (i < r.hi && length(i) == depth) {
-                m_nodes[size_t(r.node)].link = kEnds;
-                m_terminal.emplace_back(r.node, order[size_t(i)]);
+                nodes[size_t(r.node)].link = kEnds;
+                terminal.push_back({ r.node, order[size_t(i)] });
                 while (i < r.hi && length(i) == depth)
                     ++i;
             }
-            m_nodes[size_t(r.node)].firstChild = made;
+            nodes[size_t(r.node)].firstChild = made;
             while (i < r.hi) {
                 const char16_t c = unitAt(i, depth);
                 int j = i + 1;
                 while (j < r.hi && unitAt(j, depth) == c)
                     ++j;
                 next.push_back({ made, i, j });
-                m_unit[size_t(made++)] = c;
+                unit[size_t(made++)] = c;
                 i = j;
             }
         }
         std::swap(level, next);
     }
-    m_nodes[count].firstChild = int(count);
+    nodes[count].firstChild = int(count);
 
     for (int w = m_nodes[0].firstChild; w < m_nodes[1].firstChild; ++w)
         if (m_unit[size_t(w)] < 256)
@@ -179,10 +186,63 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
                     s = fail(s);
                 }
             }
-            uint32_t& link = m_nodes[size_t(w)].link;
+            uint32_t& link = nodes[size_t(w)].link;
             link |= uint32_t(f);
             if (m_nodes[size_t(f)].link & (kEnds | kEndsBelow))
                 link |= kEndsBelow;
         }
     }
+}
+
+void AhoCorasick::saveImage(ImageWriter& out) const
+{
+    out.put(m_nodes);
+    out.put(m_unit);
+    out.put(m_patternLength);
+    out.put(m_terminal);
+    out.put(m_rootTable, 256);
+}
+
+bool AhoCorasick::loadImage(ImageReader& in, std::size_t patterns)
+{
+    AhoCorasick a;
+    in.take(a.m_nodes);
+    in.take(a.m_unit);
+    in.take(a.m_patternLength);
+    in.take(a.m_terminal);
+    in.take(a.m_rootTable, 256);
+    // Every link inside the automaton and every child range in order: a scan
+    // can then read nothing outside the image.
+    const size_t n = a.m_nodes.size();
+    bool sound = in.ok() && a.m_patternLength.size() == patterns && (n == 0 || a.m_unit.size() == n);
+    if (sound && n > 0) {
+        const auto count = int(n - 1);
+        // A fail link leads to a shallower node, so to a smaller number:
+        // following them always ends at the root.
+        sound = a.m_nodes[n - 1].firstChild == count;
+        size_t ending = 0;
+        for (size_t u = 0; sound && u + 1 < n; ++u) {
+            const Node& node = a.m_nodes[u];
+            sound = node.firstChild > int(u) && node.firstChild <= a.m_nodes[u + 1].firstChild
+                && (node.link & kFail) < std::max<uint32_t>(1, uint32_t(u));
+            ending += (node.link & kEnds) ? 1 : 0;
+        }
+        // One pattern for each node that ends one, and only for those.
+        sound = sound && ending == a.m_terminal.size();
+        int last = -1;
+        for (size_t t = 0; sound && t < a.m_terminal.size(); ++t) {
+            const Terminal& e = a.m_terminal[t];
+            sound = e.node > last && e.node < count && (a.m_nodes[size_t(e.node)].link & kEnds) && e.pattern >= 0
+                && size_t(e.pattern) < patterns;
+            last = e.node;
+        }
+        for (int i = 0; sound && i < 256; ++i)
+            sound = a.m_rootTable[i] >= 0 && a.m_rootTable[i] < count;
+    }
+    if (!sound) {
+        in.fail();
+        return false;
+    }
+    *this = std::move(a);
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ArrayStore.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,9 @@
 // every pattern, in the order of their end positions. Patterns are UTF-16
 // code units; byte texts are fed through the same alphabet (one byte, one
 // unit). Built once, then read only.
+class ImageReader;
+class ImageWriter;
+
 class AhoCorasick {
 public:
     AhoCorasick() = default;
@@ -21,6 +26,13 @@ public:
         : AhoCorasick(std::vector<std::u16string_view>(patterns.begin(), patterns.end()))
     {
     }
+
+    // The automaton written to a compiled index image, and read back from
+    // one as views of it (the image must stay mapped). False, and nothing
+    // kept, when the image does not hold a sound automaton of that many
+    // patterns.
+    void saveImage(ImageWriter& out) const;
+    bool loadImage(ImageReader& in, std::size_t patterns);
 
     bool isEmpty() const { return m_patternLength.empty(); }
     int patternLength(int id) const { return m_patternLength[size_t(id)]; }
@@ -65,9 +77,9 @@ private:
     // The pattern ending at a node; only the few such nodes carry one.
     int patternAt(int node) const
     {
-        const auto it = std::lower_bound(m_terminal.begin(), m_terminal.end(), node,
-            [](const std::pair<int, int>& t, int n) { return t.first < n; });
-        return it->second;
+        const auto it = std::lower_bound(
+            m_terminal.begin(), m_terminal.end(), node, [](const Terminal& t, int n) { return t.node < n; });
+        return it->pattern;
     }
     int child(int node, char16_t c) const
     {
@@ -88,9 +100,12 @@ private:
         }
     }
 
-    std::vector<Node> m_nodes; // and the closing node
-    std::vector<char16_t> m_unit; // the unit on the edge into each node
-    std::vector<int> m_patternLength;
-    std::vector<std::pair<int, int>> m_terminal; // (node, pattern), by node
+    ArrayStore<Node> m_nodes; // and the closing node
+    ArrayStore<char16_t> m_unit; // the unit on the edge into each node
+    ArrayStore<int> m_patternLength;
+    struct Terminal {
+        int node, pattern;
+    };
+    ArrayStore<Terminal> m_terminal; // by node
     int m_rootTable[256] = {};
 };

@@ -18,6 +18,8 @@
 #include "qorparse/match/MatchIndex.h"
 
 #include "common/BaseText.h"
+#include "common/ImageReader.h"
+#include "common/ImageWriter.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/PassError.h"
 #include "qorparse/match/RegexPrefilter.h"
@@ -230,24 +232,31 @@ void MatchIndex::Fragments::add(const QString& text, int line)
     firstLine.push_back(line);
 }
 
-void MatchIndex::Fragments::build()
+void MatchIndex::Fragments::build(ImageReader* image)
 {
-    automaton = AhoCorasick(pending);
+    if (!image || !image->ok() || !automaton.loadImage(*image, pending.size()))
+        automaton = AhoCorasick(pending);
     pending = {};
 }
 
-MatchIndex::MatchIndex(
-    const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines, const BaseText& systemFiles)
+MatchIndex::MatchIndex(const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines,
+    const BaseText& systemFiles, ImageReader* automata)
 {
-    prepareMalware(malware);
-    prepareIgnore(ignoreFiles);
+    prepareMalware(malware, automata);
+    prepareIgnore(ignoreFiles, automata);
     prepareCmdLine(cmdLines);
     prepareSystemFile(systemFiles);
 }
 
 MatchIndex::~MatchIndex() = default;
 
-void MatchIndex::prepareMalware(const BaseText& base)
+void MatchIndex::saveAutomata(ImageWriter& out) const
+{
+    m_malware->fragments.automaton.saveImage(out);
+    m_ignore->fragments.automaton.saveImage(out);
+}
+
+void MatchIndex::prepareMalware(const BaseText& base, ImageReader* automata)
 {
     auto m = std::make_unique<Malware>();
     // Every line lower-cased into one text; the entries and patterns are
@@ -309,12 +318,12 @@ void MatchIndex::prepareMalware(const BaseText& base)
             m->fragments.add(l.entry, i);
         }
     }
-    m->fragments.build();
+    m->fragments.build(automata);
     m->patterns.build();
     m_malware = std::move(m);
 }
 
-void MatchIndex::prepareIgnore(const BaseText& base)
+void MatchIndex::prepareIgnore(const BaseText& base, ImageReader* automata)
 {
     auto g = std::make_unique<Ignore>();
     std::vector<QString> lines; // the automaton is built over views of these
@@ -327,7 +336,7 @@ void MatchIndex::prepareIgnore(const BaseText& base)
         else
             g->fragments.add(line, i);
     }
-    g->fragments.build();
+    g->fragments.build(automata);
     g->patterns.build();
     m_ignore = std::move(g);
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 class BaseText;
+class ImageReader;
+class ImageWriter;
 
 // The bases prepared once for fast matching: every pattern compiled, every
 // path fragment, file name and command-line fragment in a multi-pattern
@@ -26,8 +28,12 @@ class BaseText;
 // prepared, remembered, and reported only when a search reaches that line.
 class MatchIndex {
 public:
-    MatchIndex(
-        const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines, const BaseText& systemFiles);
+    // automata: a compiled index image holding the automata of Malware and
+    // IgnoreFiles as saveAutomata wrote them for these very bases; they are
+    // taken from it instead of built. When it does not hold sound ones, the
+    // reader is marked bad and they are built.
+    MatchIndex(const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines,
+        const BaseText& systemFiles, ImageReader* automata = nullptr);
     ~MatchIndex();
     MatchIndex(const MatchIndex&) = delete;
     MatchIndex& operator=(const MatchIndex&) = delete;
@@ -46,6 +52,8 @@ public:
     // lowerFile: the file lower-cased (the caller folds it once per record).
     MalwareHit firstMalwareLine(const QString& lowerFile) const;
     const MalwareLine& malwareLine(int i) const { return m_malware->lines[size_t(i)]; }
+    void saveAutomata(ImageWriter& out) const;
+
     // The pattern of a "regexp#" line.
     QString malwarePattern(int line) const;
 
@@ -104,7 +112,7 @@ private:
         std::vector<int> firstLine; // per text added
         std::vector<std::u16string_view> pending; // until built
         void add(const QString& text, int line);
-        void build();
+        void build(ImageReader* image = nullptr);
     };
 
     struct Malware {
@@ -128,8 +136,8 @@ private:
         std::vector<std::vector<int>> linesOfName;
     };
 
-    void prepareMalware(const BaseText& base);
-    void prepareIgnore(const BaseText& base);
+    void prepareMalware(const BaseText& base, ImageReader* automata);
+    void prepareIgnore(const BaseText& base, ImageReader* automata);
     void prepareCmdLine(const BaseText& base);
     void prepareSystemFile(const BaseText& base);
 

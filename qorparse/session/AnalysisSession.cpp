@@ -28,7 +28,7 @@ void AnalysisSession::FormCreate()
     SearchRecentFiles = true;
     for (const NamedList& l : namedLists())
         (this->*l.list).clear();
-    Bases = KnowledgeBase::load(AppDir);
+    Bases = IndexCacheFile.isEmpty() ? KnowledgeBase::load(AppDir) : KnowledgeBase::load(AppDir, IndexCacheFile);
     if (Bases->wasRead(&KnowledgeBase::MalwareBase))
         SetStatusPanel(6,
             analyserText(AnalyserText::MalwarePanel) + QLatin1Char(' ') + QString::number(Bases->MalwareBase.count()));

@@ -46,6 +46,9 @@ public:
 
     // Folders and texts.
     QString AppDir; // with a trailing '/'
+    // Where FormCreate keeps the compiled image of the bases; empty: the
+    // bases are read and prepared from their files every time.
+    QString IndexCacheFile;
     QString HelpDir;
     QString ScriptDir;
     QString FileInfectionText;

@@ -69,7 +69,7 @@ QString indicatorText(const char* name, bool loaded)
 
 } // namespace
 
-TForm1::TForm1(const QString& appDir, const QStringList& files, QWidget* parent)
+TForm1::TForm1(const QString& appDir, const QStringList& files, QWidget* parent, const QString& indexCacheFile)
     : QMainWindow(parent)
     , m_appDir(appDir)
     , m_commandLineFiles(files)
@@ -82,6 +82,7 @@ TForm1::TForm1(const QString& appDir, const QStringList& files, QWidget* parent)
     m_ui = new WindowUserInterface(this);
     connect(m_ui, &WindowUserInterface::progress, this, &TForm1::OnProgress);
     m_session = std::make_unique<AnalysisSession>(appDir, m_ui);
+    m_session->IndexCacheFile = indexCacheFile;
 
     BuildPanes();
     BuildBottomPanel();

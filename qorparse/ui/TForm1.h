@@ -36,7 +36,10 @@ class TForm1 : public QMainWindow {
 public:
     // appDir: the analyser's folder. files: reports named on the command line,
     // loaded when the window is first shown.
-    explicit TForm1(const QString& appDir, const QStringList& files = {}, QWidget* parent = nullptr);
+    // indexCacheFile: where the compiled image of the bases is kept; empty:
+    // the bases are read from their files at every start.
+    explicit TForm1(const QString& appDir, const QStringList& files = {}, QWidget* parent = nullptr,
+        const QString& indexCacheFile = {});
     ~TForm1() override;
 
     AnalysisSession& Session() { return *m_session; }

@@ -1,4 +1,5 @@
 #include "common/HeapReuse.h"
+#include "qorparse/bases/KnowledgeBase.h"
 #include "qorparse/ui/AppFolder.h"
 #include "qorparse/ui/QorparseApplication.h"
 #include "qorparse/ui/TForm1.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
             return 2;
     }
 
-    TForm1 form(folder.dir, parser.positionalArguments());
+    TForm1 form(folder.dir, parser.positionalArguments(), nullptr, KnowledgeBase::defaultCacheFile(folder.dir));
     form.show();
     return app.exec();
 }
