@@ -314,21 +314,29 @@ void sideBySide(const QString& cli, const QStringList& cliArgs, const QString& f
         line("floor program", QStringLiteral("not timed: no binary at ") + floorProgram);
         return;
     }
-    std::vector<double> cliWall, cliCpu, floorWall, floorCpu;
-    long cliPeak = 0, floorPeak = 0;
+    // The command line as users run it, with the image of the bases it
+    // keeps, and without it: start-up from the base files.
+    const QStringList plainArgs = QStringList { QStringLiteral("--no-index-cache") } + cliArgs;
+    std::vector<double> cliWall, cliCpu, plainWall, plainCpu, floorWall, floorCpu;
+    long cliPeak = 0, plainPeak = 0, floorPeak = 0;
     const QStringList floorArgs { report, dataDir + QStringLiteral("/Base"), QStringLiteral("walk") };
+    runProcess(cli, cliArgs); // makes the image if no run has yet
     for (int r = 0; r < runs; ++r) {
         const ProcessRun c = runProcess(cli, cliArgs);
+        const ProcessRun p = runProcess(cli, plainArgs);
         const ProcessRun f = runProcess(floorProgram, floorArgs);
-        if (!c.ok || !f.ok) {
-            fprintf(stderr, "qorparse-bench: %s failed\n", c.ok ? "the floor program" : "qorparse-cli");
+        if (!c.ok || !p.ok || !f.ok) {
+            fprintf(stderr, "qorparse-bench: %s failed\n", f.ok ? "qorparse-cli" : "the floor program");
             return;
         }
         cliWall.push_back(c.wall);
         cliCpu.push_back(c.cpu);
+        plainWall.push_back(p.wall);
+        plainCpu.push_back(p.cpu);
         floorWall.push_back(f.wall);
         floorCpu.push_back(f.cpu);
         cliPeak = std::max(cliPeak, c.peakKb);
+        plainPeak = std::max(plainPeak, p.peakKb);
         floorPeak = std::max(floorPeak, f.peakKb);
     }
     const auto row = [](double wall, double cpu, long peakKb) {
@@ -338,16 +346,20 @@ void sideBySide(const QString& cli, const QStringList& cliArgs, const QString& f
             .arg(double(peakKb) / 1024, 0, 'f', 1);
     };
     line("qorparse-cli", row(median(cliWall), median(cliCpu), cliPeak));
+    line("qorparse-cli --no-index-cache", row(median(plainWall), median(plainCpu), plainPeak));
     line("floor", row(median(floorWall), median(floorCpu), floorPeak));
-    const double wallRatio = median(cliWall) / median(floorWall);
-    const double cpuRatio = median(cliCpu) / median(floorCpu);
-    const double peakRatio = double(cliPeak) / double(std::max(1L, floorPeak));
-    line("ratio (target <= 1.5)",
-        QStringLiteral("wall %1x  CPU %2x  peak memory %3x: %4")
+    const auto ratios = [&](const std::vector<double>& wall, const std::vector<double>& cpu, long peak) {
+        const double wallRatio = median(wall) / median(floorWall);
+        const double cpuRatio = median(cpu) / median(floorCpu);
+        const double peakRatio = double(peak) / double(std::max(1L, floorPeak));
+        return QStringLiteral("wall %1x  CPU %2x  peak memory %3x: %4")
             .arg(wallRatio, 0, 'f', 2)
             .arg(cpuRatio, 0, 'f', 2)
             .arg(peakRatio, 0, 'f', 2)
-            .arg(wallRatio <= 1.5 && peakRatio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED")));
+            .arg(wallRatio <= 1.5 && peakRatio <= 1.5 ? QStringLiteral("met") : QStringLiteral("MISSED"));
+    };
+    line("ratio (target <= 1.5)", ratios(cliWall, cliCpu, cliPeak));
+    line("ratio without the image", ratios(plainWall, plainCpu, plainPeak));
 }
 
 // The data set for these options under root, made when missing or stale.
@@ -602,6 +614,19 @@ int main(int argc, char** argv)
     line("base loading (FormCreate)", figure(formCreate));
     line("  reading the bases", figure(baseFiles));
     line("  MatchIndex build", figure(indexBuild));
+    {
+        // Start-up as the programs make it once the bases' image exists.
+        QTemporaryDir cache;
+        const QString image = cache.path() + QStringLiteral("/index.bin");
+        KnowledgeBase::load(dataDir + QLatin1Char('/'), image);
+        Timing mapped;
+        for (int r = 0; r < runs; ++r) {
+            Stopwatch w(mapped);
+            const auto kb = KnowledgeBase::load(dataDir + QLatin1Char('/'), image);
+            w.stop();
+        }
+        line("  bases from their compiled image", figure(mapped));
+    }
     line("report parsing (ReadFile)", figure(parse));
     line("analysis (Button1Click)", figure(analysis));
     {
@@ -642,8 +667,10 @@ int main(int argc, char** argv)
     }
 
     // The command line's whole work in-process: start-up, loading, the run
-    // and writing every pane and the JSON document.
+    // and writing every pane and the JSON document. The image of the bases
+    // it keeps goes to a folder of the bench's own.
     QTemporaryDir tmp;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(tmp.path() + QStringLiteral("/cache")));
     const QStringList cliArgs { QStringLiteral("--app-dir"), dataDir, QStringLiteral("--json"),
         tmp.path() + QStringLiteral("/out.json"), QStringLiteral("--script"),
         tmp.path() + QStringLiteral("/script.txt"), QStringLiteral("--findings"),
