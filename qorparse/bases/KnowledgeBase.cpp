@@ -117,7 +117,9 @@ std::shared_ptr<const KnowledgeBase> KnowledgeBase::load(const QString& appDir, 
     if (auto kb = fromImage(appDir, cacheFile, key))
         return kb;
     auto kb = load(appDir);
-    kb->writeImage(cacheFile, key);
+    // A base saved while it was read may hold either text: no image then.
+    if (imageKey(appDir) == key)
+        kb->writeImage(cacheFile, key);
     return kb;
 }
 
