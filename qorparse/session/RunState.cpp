@@ -18,6 +18,7 @@ void RunState::clearRunLists()
         if (l.cleared)
             (this->*l.list).clear();
     PassErrors.clear();
+    Verdicts.clear();
 }
 
 qint64 RunState::scanDay(const QString& scanDate)
