@@ -11,6 +11,7 @@
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
+#include "common/LowerCase.h"
 #include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/HashHeuristics.h"
@@ -121,7 +122,7 @@ void deleteValue(AnalysisSession& s, const Entry& e, bool excluded)
 
 bool pidExclusion(const Entry& e)
 {
-    return containsAny(e.valueName.toLower(), { "userinit", "shell" })
+    return containsAny(lowerCase(e.valueName), { "userinit", "shell" })
         || containsAny(e.valueName, { "AppInit_DLLs", "UIHost" });
 }
 
@@ -146,7 +147,7 @@ void winlogonControl(AnalysisSession& s, const Entry& e, RecordUnderTest& r)
         else if (e.valueName == QLatin1String("Shell")) {
             // Anything but the bare name is suspect, except the system's own
             // shell under its full path: that one must never be deleted.
-            const bool genuineShell = lower == s.WinDir.toLower() + QStringLiteral("explorer.exe");
+            const bool genuineShell = lower == lowerCase(s.WinDir) + QStringLiteral("explorer.exe");
             const bool suspect = !textContains(lower, QStringLiteral("explorer.exe"))
                 || textContains(lower, QStringLiteral("\\explorer.exe"));
             if (suspect && !genuineShell && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
@@ -202,7 +203,7 @@ void generalTests(AnalysisSession& s, Entry& e, RecordUnderTest& r)
     }
 
     const bool eventlogException = textContains(e.keyPath, kEventlogExceptionKey);
-    const QString lowerName = e.valueName.toLower();
+    const QString lowerName = lowerCase(e.valueName);
 
     if (e.notIgnored && !s.FlaggedFiles.containsFolded(r.lowerFile) && bHeuristic(s, r)) {
         s.FlaggedFiles.add(r.file);
@@ -266,7 +267,7 @@ void closingSteps(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
     if (e.record.equals("Type", QStringLiteral("INI")) && e.record.usable("X1"))
         e.iniFile = e.record.text("X1");
 
-    const QString lowerPath = e.keyPath.toLower();
+    const QString lowerPath = lowerCase(e.keyPath);
     const bool msConfig = textContains(lowerPath, kMsConfigKeyLower);
     if (textContains(lowerPath, kPoliciesRunKeyLower) || textContains(lowerPath, kRunKeyLower) || msConfig) {
         if (r.lowerFile == QLatin1String("iexplore.exe")) {
@@ -286,7 +287,7 @@ void closingSteps(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
             s.AutorunFiles.add(QStringLiteral("[Load] ") + r.file + QStringLiteral(" >>> ") + e.keyText());
     }
 
-    if (textContains(e.iniFile.toLower(), QStringLiteral("win.ini")))
+    if (textContains(lowerCase(e.iniFile), QStringLiteral("win.ini")))
         s.AutorunFiles.add(
             QStringLiteral("[WIN.INI] ") + r.file + QStringLiteral(" >>> [") + e.iniFile + QStringLiteral("]"));
 

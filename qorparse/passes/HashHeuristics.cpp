@@ -1,5 +1,6 @@
 #include "qorparse/passes/HashHeuristics.h"
 
+#include "common/LowerCase.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
@@ -86,14 +87,13 @@ bool bHeuristic(AnalysisSession& s, const QString& file)
 bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
 {
     const QString& file = r.file;
-    s.PathParts.clear();
-    s.PathParts.append(splitDelimited(file, QStringLiteral("\\")));
+    s.PathParts = StringList(splitDelimited(file, QStringLiteral("\\")));
     const QString& lower = r.lowerFile;
     if (lower.contains(QLatin1String(".lnk")) || extractFileExt(file).isEmpty())
         return false;
     for (const HeuristicRow& row : kHeuristicRows) {
         const QString& folder = row.folder == 0 ? s.ProfileDir : s.ProfileFolders[size_t(row.folder)];
-        if (s.PathParts.count() == row.components && textContains(lower, folder.toLower()))
+        if (s.PathParts.count() == row.components && textContains(lower, lowerCase(folder)))
             return true;
     }
     const QString name = fileNameWithoutExt(file);

@@ -1,5 +1,6 @@
 #include "qorparse/passes/SystemFileCheck.h"
 
+#include "common/LowerCase.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
@@ -14,7 +15,7 @@ SystemFileCheck::SystemFileCheck(AnalysisSession& session, const RecordUnderTest
     , service(r.serviceName)
     , section(sec)
     , record(r.node)
-    , lowerWinDir(session.WinDir.toLower())
+    , lowerWinDir(lowerCase(session.WinDir))
 {
 }
 
@@ -22,11 +23,11 @@ SystemFileCheck::SystemFileCheck(
     AnalysisSession& session, const QString& f, const QString& svc, const QString& sec, int index)
     : s(session)
     , file(f)
-    , lowerFile(f.toLower())
+    , lowerFile(lowerCase(f))
     , service(svc)
     , section(sec)
 {
-    lowerWinDir = session.WinDir.toLower();
+    lowerWinDir = lowerCase(session.WinDir);
     if (s.CurrentSectionNode)
         record = s.CurrentSectionNode.child(index);
 }
@@ -70,7 +71,7 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
         if (!file.contains(QLatin1Char('=')) && parts.size() >= 3 && !s.RegIntParamWrites.contains(startWrite)) {
             s.RegIntParamWrites.add(startWrite);
             file = s.WinDir.left(2) + parts.at(2);
-            lowerFile = file.toLower();
+            lowerFile = lowerCase(file);
         }
     }
 
