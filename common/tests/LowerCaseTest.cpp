@@ -60,6 +60,24 @@ TEST(LowerCase, AgreesWithQStringToLowerOnEveryCharacterUpToPastTheTable)
     }
 }
 
+TEST(LowerCase, EveryLengthAndPlaceAroundFourCharacters)
+{
+    // Texts are read four characters at a time: a letter, a non-ASCII
+    // character or a difference must count wherever it stands.
+    for (int n = 1; n <= 11; ++n) {
+        for (int at = 0; at < n; ++at) {
+            for (const QChar c :
+                { QChar(u'@'), QChar(u'A'), QChar(u'Z'), QChar(u'['), QChar(u'Ж'), QChar(u'\u0130') }) {
+                const QString t = QString(n, QLatin1Char('q')).replace(at, 1, c);
+                ASSERT_EQ(lowerCase(t), t.toLower()) << qPrintable(t);
+                ASSERT_TRUE(equalsLowerCase(t, t.toLower())) << qPrintable(t);
+                ASSERT_EQ(equalsLowerCase(t, QString(n, QLatin1Char('q'))), t.toLower() == QString(n, QLatin1Char('q')))
+                    << qPrintable(t);
+            }
+        }
+    }
+}
+
 TEST(LowerCase, TextAlreadyLowerComesBackShared)
 {
     const QString lower = QStringLiteral("c:\\windows\\system32\\svchost.exe -k netsvcs");
