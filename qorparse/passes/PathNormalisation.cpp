@@ -15,10 +15,17 @@ namespace {
 // path without them (nearly every path) skips the searches.
 bool mayNeedRewriting(const QString& path)
 {
-    for (const QChar c : path)
+    const QLatin1String systemRoot("systemroot");
+    const QStringView view(path);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar c = view[i];
         if (c == QLatin1Char('%') || c == QLatin1Char('?') || c == QLatin1Char('@'))
             return true;
-    return path.contains(QLatin1String("systemroot\\"));
+        if (c == QLatin1Char('\\') && i >= systemRoot.size()
+            && view.sliced(i - systemRoot.size()).startsWith(systemRoot))
+            return true;
+    }
+    return false;
 }
 
 void rewrite(const AnalysisSession& s, QString& result, QString& lower)
@@ -95,12 +102,15 @@ QStringList splitDelimited(const QString& text, const QString& separators)
             }
             ++i;
         }
-        QString piece = text.mid(start, i - start);
-        if (piece.size() >= 2 && (piece.front() == QLatin1Char('\'') || piece.front() == QLatin1Char('"'))
-            && piece.back() == piece.front())
-            piece = piece.mid(1, piece.size() - 2);
-        if (!piece.isEmpty())
-            out.append(piece);
+        qsizetype from = start;
+        qsizetype length = i - start;
+        if (length >= 2 && (text.at(from) == QLatin1Char('\'') || text.at(from) == QLatin1Char('"'))
+            && text.at(from + length - 1) == text.at(from)) {
+            ++from;
+            length -= 2;
+        }
+        if (length > 0)
+            out.append(text.mid(from, length));
         ++i;
     }
     return out;

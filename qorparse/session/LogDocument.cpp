@@ -257,6 +257,8 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
         xmlFreeDoc(m_doc);
     m_doc = doc;
     m_childCache.clear();
+    m_lastParent = nullptr;
+    m_lastChildren = nullptr;
     m_docChildren.clear();
     // The declaration is a node of its own in the document model the passes
     // expect; libxml2 keeps it as a property of the document instead.
@@ -294,12 +296,19 @@ XmlNode LogDocument::documentChild(int index) const
 
 const std::vector<_xmlNode*>& LogDocument::childrenOf(_xmlNode* node) const
 {
+    // A pass walks one section child by child: the last node asked for is
+    // nearly always the one asked for again.
+    if (node == m_lastParent)
+        return *m_lastChildren;
     auto it = m_childCache.find(node);
-    if (it != m_childCache.end())
-        return it->second;
-    std::vector<_xmlNode*> v;
-    if (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE)
-        for (xmlNodePtr c = node->children; c; c = c->next)
-            v.push_back(c);
-    return m_childCache.emplace(node, std::move(v)).first->second;
+    if (it == m_childCache.end()) {
+        std::vector<_xmlNode*> v;
+        if (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE)
+            for (xmlNodePtr c = node->children; c; c = c->next)
+                v.push_back(c);
+        it = m_childCache.emplace(node, std::move(v)).first;
+    }
+    m_lastParent = node;
+    m_lastChildren = &it->second;
+    return it->second;
 }
