@@ -64,7 +64,8 @@ struct Entry {
     QString keyPath;
     QString valueName;
     QString iniFile;
-    QString valueRef;
+    bool hasValueRef = false;
+    mutable QString valueRefText;
     bool notIgnored = true;
     bool notByHeuristics = true;
     bool notByMalware = true;
@@ -82,20 +83,27 @@ struct Entry {
         isReg = record.equals("Type", QStringLiteral("REG"));
         if (!isReg)
             return;
-        if (record.usable("X1"))
-            keyRoot = record.text("X1");
-        if (record.usable("X2"))
-            keyPath = record.text("X2");
-        if (record.usable("X3"))
-            valueName = record.text("X3");
+        const auto readUsable = [&](const char* name, QString& into) {
+            if (auto v = record.attribute(name); v && !v->isEmpty())
+                into = std::move(*v);
+        };
+        readUsable("X1", keyRoot);
+        readUsable("X2", keyPath);
+        readUsable("X3", valueName);
     }
 
+    // From here on the value has a reference; it is written out only when a
+    // finding needs it, which few entries do.
+    void buildValueRef() { hasValueRef = true; }
+
     // The reference is script text: an apostrophe in a key or value name
-    // must not end the string literal.
-    void buildValueRef()
+    // must not end the string literal. Empty before buildValueRef.
+    const QString& valueRef() const
     {
-        valueRef = QStringLiteral("'") + scriptStringText(keyRoot) + QStringLiteral("','") + scriptStringText(keyPath)
-            + QStringLiteral("','") + scriptStringText(valueName) + QStringLiteral("'");
+        if (hasValueRef && valueRefText.isNull())
+            valueRefText = QStringLiteral("'") + scriptStringText(keyRoot) + QStringLiteral("','")
+                + scriptStringText(keyPath) + QStringLiteral("','") + scriptStringText(valueName) + QStringLiteral("'");
+        return valueRefText;
     }
 
     QString keyText() const
@@ -117,7 +125,7 @@ void addIfNew(AnalysisSession& s, const RecordUnderTest& r)
 void deleteValue(AnalysisSession& s, const Entry& e, bool excluded)
 {
     if (e.isReg && !excluded)
-        s.RegParamsToDelete.add(e.valueRef);
+        s.RegParamsToDelete.add(e.valueRef());
 }
 
 bool pidExclusion(const Entry& e)
@@ -272,7 +280,7 @@ void closingSteps(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
     if (textContains(lowerPath, kPoliciesRunKeyLower) || textContains(lowerPath, kRunKeyLower) || msConfig) {
         if (r.lowerFile == QLatin1String("iexplore.exe")) {
             s.Provenance.noteRule(QStringLiteral("bare iexplore.exe started at logon"));
-            s.RegParamsToDelete.add(e.valueRef);
+            s.RegParamsToDelete.add(e.valueRef());
         }
         if (!msConfig)
             s.AutorunFiles.add(QStringLiteral("[Run] ") + r.file + QStringLiteral(" >>> ") + e.keyText());
@@ -311,7 +319,7 @@ void webAddressRules(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
     if (e.isReg && outsideRunOnce(e)) {
         e.buildValueRef();
         s.AnalysisLog.add(QStringLiteral("[http://] ") + r.file);
-        s.RegParamsToDelete.add(e.valueRef);
+        s.RegParamsToDelete.add(e.valueRef());
     }
     else if (e.record.equals("Type", QStringLiteral("LNK")) && outsideRunOnce(e)) {
         if (!s.Recommendations.contains(s.LinkInfectionText))

@@ -21,7 +21,7 @@ bool mayNeedRewriting(const QString& path)
         const QChar c = view[i];
         if (c == QLatin1Char('%') || c == QLatin1Char('?') || c == QLatin1Char('@'))
             return true;
-        if (c == QLatin1Char('\\') && i >= systemRoot.size()
+        if (c == QLatin1Char('\\') && i >= systemRoot.size() && view[i - 1] == QLatin1Char('t')
             && view.sliced(i - systemRoot.size()).startsWith(systemRoot))
             return true;
     }
@@ -82,6 +82,8 @@ QStringList splitDelimited(const QString& text, const QString& separators)
     // Nearly every caller splits at one character.
     const bool single = separators.size() == 1;
     const QChar separator = single ? separators.front() : QChar();
+    if (single)
+        out.reserve(text.count(separator) + 1);
     qsizetype i = 0;
     while (i <= n) {
         const qsizetype start = i;
