@@ -299,8 +299,8 @@ void closingSteps(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
         s.AutorunFiles.add(
             QStringLiteral("[WIN.INI] ") + r.file + QStringLiteral(" >>> [") + e.iniFile + QStringLiteral("]"));
 
-    if (e.record.usable("CreateDate") && !s.FlaggedFiles.containsFolded(r.lowerFile))
-        SearchCreateToNMounth(s, e.record.text("CreateDate"), r);
+    // The entry's record is the record under test.
+    recentFileTest(s, r);
 }
 
 bool outsideRunOnce(const Entry& e)
