@@ -59,14 +59,12 @@ QByteArray encodeCodePage(const QString& text, CodePage cp)
     static const QHash<char16_t, char> r1251 = reverse(CodePage::Cp1251);
     static const QHash<char16_t, char> r866 = reverse(CodePage::Cp866);
     const QHash<char16_t, char>& r = cp == CodePage::Cp866 ? r866 : r1251;
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80)
-            out.append(char(u));
-        else
-            out.append(r.value(u, '?'));
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* d = out.data();
+    const QChar* p = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = p[i].unicode();
+        d[i] = u < 0x80 ? char(u) : r.value(u, '?');
     }
     return out;
 }

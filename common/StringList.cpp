@@ -7,9 +7,11 @@
 void StringList::add(const QString& line)
 {
     m_lines.append(line);
-    if (m_indexed)
-        if (!m_index.contains(foldKey(line)))
-            m_index.insert(foldKey(line), int(m_lines.size()) - 1);
+    if (m_indexed) {
+        const QString key = foldKey(line);
+        if (!m_index.contains(key))
+            m_index.insert(key, int(m_lines.size()) - 1);
+    }
 }
 
 void StringList::append(const QStringList& lines)
@@ -61,7 +63,7 @@ int StringList::indexOfFolded(const QString& folded) const
     // Short lists are cheaper to scan than to index.
     if (!m_indexed && m_lines.size() < 8) {
         for (int i = 0; i < m_lines.size(); ++i)
-            if (foldKey(m_lines.at(i)) == folded)
+            if (equalsLowerCase(m_lines.at(i), folded))
                 return i;
         return -1;
     }
@@ -109,7 +111,7 @@ void StringList::setText(const QString& text)
 void StringList::toLower()
 {
     for (QString& l : m_lines)
-        l = l.toLower();
+        l = lowerCase(l);
     invalidate();
 }
 

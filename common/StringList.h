@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/LowerCase.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -52,7 +54,7 @@ public:
     QStringList::const_iterator begin() const { return m_lines.begin(); }
     QStringList::const_iterator end() const { return m_lines.end(); }
 
-    static QString foldKey(const QString& s) { return s.toLower(); }
+    static QString foldKey(const QString& s) { return lowerCase(s); }
     static QStringList splitLines(const QString& text);
 
 private:

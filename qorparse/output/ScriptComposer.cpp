@@ -14,6 +14,7 @@
 // shows that warning instead of the clean verdict.
 #include "qorparse/output/Output.h"
 
+#include "common/LowerCase.h"
 #include "qorparse/bases/ScriptFiles.h"
 #include "qorparse/bases/ScriptSnippet.h"
 #include "qorparse/common/AnalyserTexts.h"
@@ -66,7 +67,7 @@ struct Composer {
     {
         ReasonList out = fixedReason(QStringLiteral("sfc.sys rule"));
         for (const QString& item : s.FlaggedFiles)
-            if (item.toLower().contains(QLatin1String("sfc.sys")))
+            if (lowerCase(item).contains(QLatin1String("sfc.sys")))
                 out += s.Provenance.reasons(s.FlaggedFiles, item);
         return out;
     }
@@ -141,7 +142,7 @@ struct Composer {
     {
         bool found = false;
         for (const QString& item : s.FlaggedFiles)
-            found = found || item.toLower().contains(QLatin1String("sfc.sys"));
+            found = found || lowerCase(item).contains(QLatin1String("sfc.sys"));
         if (!found)
             return;
         const bool present = useSnippet(s.Snippets.sfcService, s.SfcServiceScript);
@@ -160,7 +161,7 @@ struct Composer {
     void printMonitorFinding()
     {
         for (const QString& item : s.FlaggedFiles) {
-            if (!item.toLower().contains(QLatin1String("\\esp")))
+            if (!lowerCase(item).contains(QLatin1String("\\esp")))
                 continue;
             for (const FindingLine& f : s.Panes.findings)
                 if (f.text == analyserText(AnalyserText::PrintMonitorHeading))

@@ -11,6 +11,7 @@
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
+#include "common/LowerCase.h"
 #include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/HashHeuristics.h"
@@ -63,7 +64,8 @@ struct Entry {
     QString keyPath;
     QString valueName;
     QString iniFile;
-    QString valueRef;
+    bool hasValueRef = false;
+    mutable QString valueRefText;
     bool notIgnored = true;
     bool notByHeuristics = true;
     bool notByMalware = true;
@@ -81,20 +83,27 @@ struct Entry {
         isReg = record.equals("Type", QStringLiteral("REG"));
         if (!isReg)
             return;
-        if (record.usable("X1"))
-            keyRoot = record.text("X1");
-        if (record.usable("X2"))
-            keyPath = record.text("X2");
-        if (record.usable("X3"))
-            valueName = record.text("X3");
+        const auto readUsable = [&](const char* name, QString& into) {
+            if (auto v = record.attribute(name); v && !v->isEmpty())
+                into = std::move(*v);
+        };
+        readUsable("X1", keyRoot);
+        readUsable("X2", keyPath);
+        readUsable("X3", valueName);
     }
 
+    // From here on the value has a reference; it is written out only when a
+    // finding needs it, which few entries do.
+    void buildValueRef() { hasValueRef = true; }
+
     // The reference is script text: an apostrophe in a key or value name
-    // must not end the string literal.
-    void buildValueRef()
+    // must not end the string literal. Empty before buildValueRef.
+    const QString& valueRef() const
     {
-        valueRef = QStringLiteral("'") + scriptStringText(keyRoot) + QStringLiteral("','") + scriptStringText(keyPath)
-            + QStringLiteral("','") + scriptStringText(valueName) + QStringLiteral("'");
+        if (hasValueRef && valueRefText.isNull())
+            valueRefText = QStringLiteral("'") + scriptStringText(keyRoot) + QStringLiteral("','")
+                + scriptStringText(keyPath) + QStringLiteral("','") + scriptStringText(valueName) + QStringLiteral("'");
+        return valueRefText;
     }
 
     QString keyText() const
@@ -116,12 +125,12 @@ void addIfNew(AnalysisSession& s, const RecordUnderTest& r)
 void deleteValue(AnalysisSession& s, const Entry& e, bool excluded)
 {
     if (e.isReg && !excluded)
-        s.RegParamsToDelete.add(e.valueRef);
+        s.RegParamsToDelete.add(e.valueRef());
 }
 
 bool pidExclusion(const Entry& e)
 {
-    return containsAny(e.valueName.toLower(), { "userinit", "shell" })
+    return containsAny(lowerCase(e.valueName), { "userinit", "shell" })
         || containsAny(e.valueName, { "AppInit_DLLs", "UIHost" });
 }
 
@@ -146,7 +155,7 @@ void winlogonControl(AnalysisSession& s, const Entry& e, RecordUnderTest& r)
         else if (e.valueName == QLatin1String("Shell")) {
             // Anything but the bare name is suspect, except the system's own
             // shell under its full path: that one must never be deleted.
-            const bool genuineShell = lower == s.WinDir.toLower() + QStringLiteral("explorer.exe");
+            const bool genuineShell = lower == lowerCase(s.WinDir) + QStringLiteral("explorer.exe");
             const bool suspect = !textContains(lower, QStringLiteral("explorer.exe"))
                 || textContains(lower, QStringLiteral("\\explorer.exe"));
             if (suspect && !genuineShell && !s.FlaggedFiles.containsFolded(r.lowerFile)) {
@@ -202,7 +211,7 @@ void generalTests(AnalysisSession& s, Entry& e, RecordUnderTest& r)
     }
 
     const bool eventlogException = textContains(e.keyPath, kEventlogExceptionKey);
-    const QString lowerName = e.valueName.toLower();
+    const QString lowerName = lowerCase(e.valueName);
 
     if (e.notIgnored && !s.FlaggedFiles.containsFolded(r.lowerFile) && bHeuristic(s, r)) {
         s.FlaggedFiles.add(r.file);
@@ -266,12 +275,12 @@ void closingSteps(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
     if (e.record.equals("Type", QStringLiteral("INI")) && e.record.usable("X1"))
         e.iniFile = e.record.text("X1");
 
-    const QString lowerPath = e.keyPath.toLower();
+    const QString lowerPath = lowerCase(e.keyPath);
     const bool msConfig = textContains(lowerPath, kMsConfigKeyLower);
     if (textContains(lowerPath, kPoliciesRunKeyLower) || textContains(lowerPath, kRunKeyLower) || msConfig) {
         if (r.lowerFile == QLatin1String("iexplore.exe")) {
             s.Provenance.noteRule(QStringLiteral("bare iexplore.exe started at logon"));
-            s.RegParamsToDelete.add(e.valueRef);
+            s.RegParamsToDelete.add(e.valueRef());
         }
         if (!msConfig)
             s.AutorunFiles.add(QStringLiteral("[Run] ") + r.file + QStringLiteral(" >>> ") + e.keyText());
@@ -286,12 +295,12 @@ void closingSteps(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
             s.AutorunFiles.add(QStringLiteral("[Load] ") + r.file + QStringLiteral(" >>> ") + e.keyText());
     }
 
-    if (textContains(e.iniFile.toLower(), QStringLiteral("win.ini")))
+    if (textContains(lowerCase(e.iniFile), QStringLiteral("win.ini")))
         s.AutorunFiles.add(
             QStringLiteral("[WIN.INI] ") + r.file + QStringLiteral(" >>> [") + e.iniFile + QStringLiteral("]"));
 
-    if (e.record.usable("CreateDate") && !s.FlaggedFiles.containsFolded(r.lowerFile))
-        SearchCreateToNMounth(s, e.record.text("CreateDate"), r);
+    // The entry's record is the record under test.
+    recentFileTest(s, r);
 }
 
 bool outsideRunOnce(const Entry& e)
@@ -310,7 +319,7 @@ void webAddressRules(AnalysisSession& s, Entry& e, const RecordUnderTest& r)
     if (e.isReg && outsideRunOnce(e)) {
         e.buildValueRef();
         s.AnalysisLog.add(QStringLiteral("[http://] ") + r.file);
-        s.RegParamsToDelete.add(e.valueRef);
+        s.RegParamsToDelete.add(e.valueRef());
     }
     else if (e.record.equals("Type", QStringLiteral("LNK")) && outsideRunOnce(e)) {
         if (!s.Recommendations.contains(s.LinkInfectionText))

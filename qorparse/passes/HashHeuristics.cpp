@@ -1,5 +1,6 @@
 #include "qorparse/passes/HashHeuristics.h"
 
+#include "common/LowerCase.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
@@ -16,24 +17,26 @@ bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
     r.index = index;
     r.node = s.CurrentSectionNode ? s.CurrentSectionNode.child(index) : XmlNode();
     const XmlNode& record = r.node;
-    if (!record || !record.attribute("CheckResult") || !record.usable("File"))
+    // Only the two verdicts read on (an absent CheckResult is neither); each
+    // attribute is read once.
+    const bool unverified = record.equals("CheckResult", QStringLiteral("-1"));
+    if (!unverified && !record.equals("CheckResult", QStringLiteral("3")))
+        return false;
+    const auto file = record.attribute("File");
+    if (!file || file->isEmpty())
         return false;
     QString lower;
-    if (record.equals("CheckResult", QStringLiteral("-1"))) {
-        r.setFile(CorrectFileName(s, record.text("File"), lower), lower);
-        s.ItemUnverifiedRead = true;
-        if (record.usable("MD5"))
-            r.md5 = record.text("MD5");
-        if (record.usable("Is64"))
-            r.is64 = record.text("Is64");
-        return true;
-    }
-    if (record.equals("CheckResult", QStringLiteral("3"))) {
-        r.setFile(CorrectFileName(s, record.text("File"), lower), lower);
+    r.setFile(CorrectFileName(s, *file, lower), lower);
+    if (!unverified) {
         s.ItemResult3Read = true;
         return true;
     }
-    return false;
+    s.ItemUnverifiedRead = true;
+    if (auto md5 = record.attribute("MD5"); md5 && !md5->isEmpty())
+        r.md5 = std::move(*md5);
+    if (auto is64 = record.attribute("Is64"); is64 && !is64->isEmpty())
+        r.is64 = std::move(*is64);
+    return true;
 }
 
 void AddListOfRemoteMD5(AnalysisSession& s, const QString& md5)
@@ -86,14 +89,13 @@ bool bHeuristic(AnalysisSession& s, const QString& file)
 bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
 {
     const QString& file = r.file;
-    s.PathParts.clear();
-    s.PathParts.append(splitDelimited(file, QStringLiteral("\\")));
+    s.PathParts = StringList(splitDelimited(file, QStringLiteral("\\")));
     const QString& lower = r.lowerFile;
     if (lower.contains(QLatin1String(".lnk")) || extractFileExt(file).isEmpty())
         return false;
     for (const HeuristicRow& row : kHeuristicRows) {
         const QString& folder = row.folder == 0 ? s.ProfileDir : s.ProfileFolders[size_t(row.folder)];
-        if (s.PathParts.count() == row.components && textContains(lower, folder.toLower()))
+        if (s.PathParts.count() == row.components && textContains(lower, lowerCase(folder)))
             return true;
     }
     const QString name = fileNameWithoutExt(file);

@@ -33,8 +33,10 @@ void logHashFinding(AnalysisSession& s, const RecordUnderTest& r, const QString&
 
 void recentFileTest(AnalysisSession& s, const RecordUnderTest& r)
 {
-    if (r.node.usable("CreateDate") && !s.FlaggedFiles.containsFolded(r.lowerFile))
-        SearchCreateToNMounth(s, r.node.text("CreateDate"), r);
+    if (s.FlaggedFiles.containsFolded(r.lowerFile))
+        return;
+    if (const auto created = r.node.attribute("CreateDate"); created && !created->isEmpty())
+        SearchCreateToNMounth(s, *created, r);
 }
 
 void flagWithMd5(AnalysisSession& s, const RecordUnderTest& r)

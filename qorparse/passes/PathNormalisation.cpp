@@ -4,8 +4,54 @@
 // kept as QOR wrote it, which is what consultants have always seen.
 #include "qorparse/passes/PathNormalisation.h"
 
+#include "common/LowerCase.h"
 #include "qorparse/match/ScriptStringText.h"
 #include "qorparse/session/AnalysisSession.h"
+
+namespace {
+
+// Every rewrite of CorrectFileName needs a '%', '?' or '@' in the path, or
+// "systemroot\" written in lower case; lowering makes none of them, so a
+// path without them (nearly every path) skips the searches.
+bool mayNeedRewriting(const QString& path)
+{
+    const QLatin1String systemRoot("systemroot");
+    const QStringView view(path);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar c = view[i];
+        if (c == QLatin1Char('%') || c == QLatin1Char('?') || c == QLatin1Char('@'))
+            return true;
+        if (c == QLatin1Char('\\') && i >= systemRoot.size() && view[i - 1] == QLatin1Char('t')
+            && view.sliced(i - systemRoot.size()).startsWith(systemRoot))
+            return true;
+    }
+    return false;
+}
+
+void rewrite(const AnalysisSession& s, QString& result, QString& lower)
+{
+    const auto replaceLower = [&](QLatin1String what, const QString& with) {
+        if (lower.contains(what) && result.contains(what)) {
+            result.replace(what, with);
+            lower = lowerCase(result);
+        }
+    };
+    if (lower.contains(QLatin1String("%windir%"))) {
+        result = lower;
+        result.replace(QLatin1String("%windir%\\"), s.WinDir);
+        lower = lowerCase(result);
+    }
+    if (result.contains(QLatin1String("\\\\?\\"))) {
+        result.remove(QLatin1String("\\\\?\\"));
+        lower = lowerCase(result);
+    }
+    replaceLower(QLatin1String("globalroot\\systemroot\\"), s.WinDir);
+    replaceLower(QLatin1String("\\systemroot\\"), s.WinDir);
+    replaceLower(QLatin1String("@quot;"), QString());
+    replaceLower(QLatin1String("%fystemroot%\\"), s.WinDir);
+}
+
+} // namespace
 
 QString CorrectFileName(const AnalysisSession& s, const QString& path)
 {
@@ -18,31 +64,14 @@ QString CorrectFileName(const AnalysisSession& s, const QString& path, QString& 
     QString result = path;
     // The lower-cased form is what the tests look at; it is made again only
     // when a step changed the path.
-    lower = result.toLower();
-    const auto replaceLower = [&](QLatin1String what, const QString& with) {
-        if (lower.contains(what) && result.contains(what)) {
-            result.replace(what, with);
-            lower = result.toLower();
-        }
-    };
-    if (lower.contains(QLatin1String("%windir%"))) {
-        result = lower;
-        result.replace(QLatin1String("%windir%\\"), s.WinDir);
-        lower = result.toLower();
-    }
-    if (result.contains(QLatin1String("\\\\?\\"))) {
-        result.remove(QLatin1String("\\\\?\\"));
-        lower = result.toLower();
-    }
-    replaceLower(QLatin1String("globalroot\\systemroot\\"), s.WinDir);
-    replaceLower(QLatin1String("\\systemroot\\"), s.WinDir);
-    replaceLower(QLatin1String("@quot;"), QString());
-    replaceLower(QLatin1String("%fystemroot%\\"), s.WinDir);
+    lower = lowerCase(result);
+    if (mayNeedRewriting(result))
+        rewrite(s, result, lower);
     const QString text = scriptStringText(result);
     // Escaping only ever lengthens the text; unchanged, its folded form is
     // the one already made.
     if (text.size() != result.size())
-        lower = text.toLower();
+        lower = lowerCase(text);
     return text;
 }
 
@@ -50,6 +79,11 @@ QStringList splitDelimited(const QString& text, const QString& separators)
 {
     QStringList out;
     const qsizetype n = text.size();
+    // Nearly every caller splits at one character.
+    const bool single = separators.size() == 1;
+    const QChar separator = single ? separators.front() : QChar();
+    if (single)
+        out.reserve(text.count(separator) + 1);
     qsizetype i = 0;
     while (i <= n) {
         const qsizetype start = i;
@@ -65,17 +99,20 @@ QStringList splitDelimited(const QString& text, const QString& separators)
             else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
                 quote = c;
             }
-            else if (separators.contains(c)) {
+            else if (single ? c == separator : separators.contains(c)) {
                 break;
             }
             ++i;
         }
-        QString piece = text.mid(start, i - start);
-        if (piece.size() >= 2 && (piece.front() == QLatin1Char('\'') || piece.front() == QLatin1Char('"'))
-            && piece.back() == piece.front())
-            piece = piece.mid(1, piece.size() - 2);
-        if (!piece.isEmpty())
-            out.append(piece);
+        qsizetype from = start;
+        qsizetype length = i - start;
+        if (length >= 2 && (text.at(from) == QLatin1Char('\'') || text.at(from) == QLatin1Char('"'))
+            && text.at(from + length - 1) == text.at(from)) {
+            ++from;
+            length -= 2;
+        }
+        if (length > 0)
+            out.append(text.mid(from, length));
         ++i;
     }
     return out;

@@ -7,6 +7,7 @@
 #include "qorparse/passes/PassSupport.h"
 #include "qorparse/passes/Passes.h"
 
+#include "common/LowerCase.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/HashHeuristics.h"
 #include "qorparse/passes/ListMatchers.h"
@@ -30,7 +31,7 @@ void noteExplorer(AnalysisSession& s, const XmlNode& record, const QString& expl
         return;
     if (!record.usable("File"))
         return;
-    if (textContains(record.text("File").toLower(), explorerPath) && record.usable("PID"))
+    if (textContains(lowerCase(record.text("File")), explorerPath) && record.usable("PID"))
         s.ExplorerPid = record.text("PID");
 }
 
@@ -93,7 +94,7 @@ void SearchProcces(AnalysisSession& s)
         return;
     const XmlNode section = s.CurrentSectionNode;
 
-    const QString explorerPath = s.WinDir.toLower() + QStringLiteral("explorer.exe");
+    const QString explorerPath = lowerCase(s.WinDir) + QStringLiteral("explorer.exe");
     for (int i = 0; i < section.childCount(); ++i) {
         s.ItemUnverifiedRead = false;
         s.ItemResult3Read = false;

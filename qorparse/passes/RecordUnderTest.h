@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LowerCase.h"
 #include "qorparse/session/LogDocument.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ struct RecordUnderTest {
     void setFile(const QString& f)
     {
         file = f;
-        lowerFile = f.toLower();
+        lowerFile = lowerCase(f);
     }
     void setFile(const QString& f, const QString& lower)
     {
@@ -35,6 +36,6 @@ struct RecordUnderTest {
     void setCmdLine(const QString& c)
     {
         cmdLine = c;
-        lowerCmdLine = c.toLower();
+        lowerCmdLine = lowerCase(c);
     }
 };

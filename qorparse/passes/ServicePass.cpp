@@ -161,9 +161,11 @@ void SearchServiceDrivers(AnalysisSession& s, const QString& sectionName)
         s.ItemUnverifiedRead = false;
         s.ItemResult3Read = false;
         RecordUnderTest r;
-        if (GetNameFileMD5(s, i, r) && r.node.usable("Name")) {
-            r.serviceName = r.node.text("Name");
-            testService(s, r);
+        if (GetNameFileMD5(s, i, r)) {
+            if (auto name = r.node.attribute("Name"); name && !name->isEmpty()) {
+                r.serviceName = std::move(*name);
+                testService(s, r);
+            }
         }
         s.progressStep();
     }

@@ -1,5 +1,6 @@
 #include "qorparse/passes/SystemFileCheck.h"
 
+#include "common/LowerCase.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
@@ -14,7 +15,7 @@ SystemFileCheck::SystemFileCheck(AnalysisSession& session, const RecordUnderTest
     , service(r.serviceName)
     , section(sec)
     , record(r.node)
-    , lowerWinDir(session.WinDir.toLower())
+    , lowerWinDir(lowerCase(session.WinDir))
 {
 }
 
@@ -22,11 +23,11 @@ SystemFileCheck::SystemFileCheck(
     AnalysisSession& session, const QString& f, const QString& svc, const QString& sec, int index)
     : s(session)
     , file(f)
-    , lowerFile(f.toLower())
+    , lowerFile(lowerCase(f))
     , service(svc)
     , section(sec)
 {
-    lowerWinDir = session.WinDir.toLower();
+    lowerWinDir = lowerCase(session.WinDir);
     if (s.CurrentSectionNode)
         record = s.CurrentSectionNode.child(index);
 }
@@ -34,11 +35,14 @@ SystemFileCheck::SystemFileCheck(
 SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
 {
     const QString& lf = lowerFile;
-    const QString expected = l.expected(lowerWinDir);
+    // Every test of the line starts from its name in the file; the expected
+    // place is made only for a file that has it.
+    const bool named = textContains(lf, l.name);
+    const QString expected = named ? l.expected(lowerWinDir) : QString();
     bool candidate = false;
     switch (l.kind) {
     case SystemFileLine::ProgramFiles:
-        if (textContains(lf, l.name)) {
+        if (named) {
             if (lf.contains(QLatin1String(":\\program files (x86)\\"))
                 || lf.contains(QLatin1String(":\\program files\\")))
                 candidate = !textContains(lf, expected);
@@ -47,15 +51,17 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
         }
         break;
     case SystemFileLine::SystemFolder:
-        if (textContains(lf, l.name) && !textContains(lf, expected))
+        if (named && !textContains(lf, expected))
             candidate = !s.Bases->SystemFileBase.contains(l.name)
                 && !s.Bases->SystemFileBase.contains(QStringLiteral("syswow64\\") + l.name);
         break;
     case SystemFileLine::BareName:
-        if (textContains(lf, l.name) && !textContains(lf, expected))
+        if (named && !textContains(lf, expected))
             candidate = true;
-        if (lf.contains(QStringLiteral("system32\\") + l.name) || lf.contains(QStringLiteral("syswow64\\") + l.name))
-            candidate = candidate && !s.Bases->SystemFileBase.contains(QStringLiteral("system32\\") + l.name);
+        if (candidate
+            && (lf.contains(QStringLiteral("system32\\") + l.name)
+                || lf.contains(QStringLiteral("syswow64\\") + l.name)))
+            candidate = !s.Bases->SystemFileBase.contains(QStringLiteral("system32\\") + l.name);
         break;
     case SystemFileLine::Other:
         break;
@@ -70,12 +76,11 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
         if (!file.contains(QLatin1Char('=')) && parts.size() >= 3 && !s.RegIntParamWrites.contains(startWrite)) {
             s.RegIntParamWrites.add(startWrite);
             file = s.WinDir.left(2) + parts.at(2);
-            lowerFile = file.toLower();
+            lowerFile = lowerCase(file);
         }
     }
 
-    if ((section == QLatin1String("PROCESS") || section == QLatin1String("DLL")) && textContains(lf, l.name)
-        && lf == expected) {
+    if ((section == QLatin1String("PROCESS") || section == QLatin1String("DLL")) && named && lf == expected) {
         // Both dates are needed to say they differ.
         if (record.usable("CreateDate") && record.usable("ChangeDate")
             && parseReportDate(record.text("CreateDate")) != parseReportDate(record.text("ChangeDate"))
@@ -93,8 +98,8 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
 
     // The file is already normalised; normalising it again would escape its
     // apostrophes twice.
-    const auto copyright = record.attribute("LegalCopyright");
-    if (copyright && copyright->isEmpty() && !s.NoCopyrightFiles.contains(file) && !s.FlaggedFiles.contains(file))
+    if (record.equals("LegalCopyright", QString()) && !s.NoCopyrightFiles.contains(file)
+        && !s.FlaggedFiles.contains(file))
         s.NoCopyrightFiles.add(file);
     return Continue;
 }

@@ -1,7 +1,10 @@
 #include "qorparse/session/LogDocument.h"
 
 #include "qorparse/common/AnalyserTexts.h"
+
 #include <QFile>
+
+#include <cstring>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -115,15 +118,42 @@ XmlNode XmlNode::findChild(const QString& name) const
     return {};
 }
 
+namespace {
+
+// The attribute as xmlHasProp finds it; the element's own attributes are
+// walked here, without a call per name, and only a document with a DTD,
+// which may declare defaults, goes through libxml2.
+xmlAttrPtr findAttribute(xmlNodePtr node, const char* name)
+{
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        const char* n = reinterpret_cast<const char*>(a->name);
+        if (n[0] == name[0] && std::strcmp(n, name) == 0)
+            return a;
+    }
+    if (node->doc && (node->doc->intSubset || node->doc->extSubset))
+        return xmlHasProp(node, reinterpret_cast<const xmlChar*>(name));
+    return nullptr;
+}
+
+// The value's bytes when it is one text node, as nearly every value is.
+const char* plainValue(xmlAttrPtr a)
+{
+    if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE)
+        return reinterpret_cast<const char*>(a->children->content);
+    return nullptr;
+}
+
+} // namespace
+
 std::optional<QString> XmlNode::attribute(const char* name) const
 {
     if (!m_node || m_node->type != XML_ELEMENT_NODE)
         return std::nullopt;
-    xmlAttrPtr a = xmlHasProp(m_node, reinterpret_cast<const xmlChar*>(name));
+    xmlAttrPtr a = findAttribute(m_node, name);
     if (!a)
         return std::nullopt;
-    if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE)
-        return QString::fromUtf8(reinterpret_cast<const char*>(a->children->content));
+    if (const char* plain = plainValue(a))
+        return QString::fromUtf8(plain);
     // References stay as written (inLine 0): a read never grows beyond the file's own bytes.
     xmlChar* v = xmlNodeListGetString(m_node->doc, a->children, 0);
     QString out = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString(QLatin1String(""));
@@ -133,14 +163,44 @@ std::optional<QString> XmlNode::attribute(const char* name) const
 
 bool XmlNode::usable(const char* name) const
 {
+    if (!m_node || m_node->type != XML_ELEMENT_NODE)
+        return false;
+    xmlAttrPtr a = findAttribute(m_node, name);
+    if (!a)
+        return false;
+    // Decoding never turns bytes into nothing: a plain value is usable when
+    // it has a byte.
+    if (const char* plain = plainValue(a))
+        return plain[0] != 0;
     const auto v = attribute(name);
     return v && !v->isEmpty();
 }
 
 bool XmlNode::equals(const char* name, const QString& value) const
 {
-    const auto v = attribute(name);
-    return v && *v == value;
+    if (!m_node || m_node->type != XML_ELEMENT_NODE)
+        return false;
+    xmlAttrPtr a = findAttribute(m_node, name);
+    if (!a)
+        return false;
+    const char* plain = plainValue(a);
+    if (!plain) {
+        const auto v = attribute(name);
+        return v && *v == value;
+    }
+    // Compared in place while the bytes are ASCII: up to there each byte is
+    // one character of the decoded value.
+    const qsizetype n = value.size();
+    const QChar* q = value.constData();
+    for (qsizetype i = 0;; ++i) {
+        const auto c = static_cast<unsigned char>(plain[i]);
+        if (c >= 0x80)
+            return QString::fromUtf8(plain) == value;
+        if (i == n)
+            return c == 0;
+        if (c == 0 || c != q[i].unicode())
+            return false;
+    }
 }
 
 LogDocument::LogDocument() = default;
@@ -197,6 +257,8 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
         xmlFreeDoc(m_doc);
     m_doc = doc;
     m_childCache.clear();
+    m_lastParent = nullptr;
+    m_lastChildren = nullptr;
     m_docChildren.clear();
     // The declaration is a node of its own in the document model the passes
     // expect; libxml2 keeps it as a property of the document instead.
@@ -234,12 +296,19 @@ XmlNode LogDocument::documentChild(int index) const
 
 const std::vector<_xmlNode*>& LogDocument::childrenOf(_xmlNode* node) const
 {
+    // A pass walks one section child by child: the last node asked for is
+    // nearly always the one asked for again.
+    if (node == m_lastParent)
+        return *m_lastChildren;
     auto it = m_childCache.find(node);
-    if (it != m_childCache.end())
-        return it->second;
-    std::vector<_xmlNode*> v;
-    if (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE)
-        for (xmlNodePtr c = node->children; c; c = c->next)
-            v.push_back(c);
-    return m_childCache.emplace(node, std::move(v)).first->second;
+    if (it == m_childCache.end()) {
+        std::vector<_xmlNode*> v;
+        if (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE)
+            for (xmlNodePtr c = node->children; c; c = c->next)
+                v.push_back(c);
+        it = m_childCache.emplace(node, std::move(v)).first;
+    }
+    m_lastParent = node;
+    m_lastChildren = &it->second;
+    return it->second;
 }

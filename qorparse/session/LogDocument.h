@@ -89,4 +89,6 @@ private:
     bool m_hasDeclaration = false;
     std::vector<_xmlNode*> m_docChildren;
     mutable std::unordered_map<_xmlNode*, std::vector<_xmlNode*>> m_childCache;
+    mutable _xmlNode* m_lastParent = nullptr;
+    mutable const std::vector<_xmlNode*>* m_lastChildren = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "qorparse/session/ReasonRecorder.h"
 
+#include "common/LowerCase.h"
 #include "common/StringList.h"
 #include "qorparse/session/AnalysisSession.h"
 
@@ -130,7 +131,7 @@ std::vector<ReasonRecorder::Decision> ReasonRecorder::decisions(const AnalysisSe
     std::vector<Decision> out;
     for (int i = m_logSeen; i < s.AnalysisLog.count(); ++i) {
         const QString& line = s.AnalysisLog.at(i);
-        Decision d { line.toLower(), logTag(line), QString() };
+        Decision d { lowerCase(line), logTag(line), QString() };
         if (d.rule.isEmpty() || d.rule == QLatin1String("Error"))
             continue;
         for (const auto& [at, source] : m_sources)

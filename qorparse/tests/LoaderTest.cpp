@@ -73,6 +73,53 @@ TEST(ReportLoader, RootNodeWithAndWithoutTheLeadingComment)
     EXPECT_EQ(s->RootNode.findChild("PROCESS").childCount(), 1);
 }
 
+TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
+{
+    TestApp app;
+    const QByteArray item = "<PROCESS><ITEM File=\"C:\\Банк\\a.exe\" CheckResult=\"-1\" MD5=\"\" "
+                            "Descr=\"a&amp;b&#65;\" Lang=\"Ж\"/></PROCESS>";
+    const struct {
+        const char* name;
+        QString value;
+        bool equal;
+    } cases[] = {
+        { "CheckResult", "-1", true },
+        { "CheckResult", "-", false },
+        { "CheckResult", "-10", false },
+        { "CheckResult", "", false },
+        { "CheckResult", QString("-1") + QChar(0), false },
+        { "CheckResult", QString("-") + QChar(0), false },
+        { "MD5", "", true },
+        { "Descr", "a&bA", true },
+        { "Lang", "Ж", true },
+        { "Lang", "ж", false },
+        { "Lang", "Жx", false },
+        { "File", "C:\\Банк\\a.exe", true },
+        { "File", "C:\\Банк\\a.ex", false },
+        { "PID", "", false },
+    };
+    // The same element read plain and in a report whose DTD could give defaults.
+    const QByteArray plain = reportXml(item);
+    QByteArray withDtd = plain;
+    withDtd.replace("<!-- QOR", "<!DOCTYPE QOR [<!ATTLIST ITEM Is64 CDATA \"1\">]>\n<!-- QOR");
+    for (const QByteArray& xml : { plain, withDtd }) {
+        auto s = app.session();
+        ReadFile(*s, writeTemp(app, "attrs.xml", xml));
+        const XmlNode record = s->RootNode.findChild("PROCESS").child(0);
+        ASSERT_FALSE(record.isNull());
+        for (const auto& c : cases) {
+            const auto value = record.attribute(c.name);
+            EXPECT_EQ(record.equals(c.name, c.value), c.equal) << c.name << " " << c.value.toStdString();
+            EXPECT_EQ(record.equals(c.name, c.value), value && *value == c.value) << c.name;
+            EXPECT_EQ(record.usable(c.name), value && !value->isEmpty()) << c.name;
+        }
+        EXPECT_EQ(record.text("Descr"), "a&bA");
+        EXPECT_TRUE(record.usable("File"));
+        EXPECT_FALSE(record.usable("MD5"));
+        EXPECT_FALSE(record.attribute("PID").has_value());
+    }
+}
+
 TEST(ReportLoader, ExtensionsAreMatchedExactly)
 {
     TestApp app;
