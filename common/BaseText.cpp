@@ -2,6 +2,7 @@
 
 #include "common/ImageReader.h"
 #include "common/ImageWriter.h"
+#include "common/LowerCase.h"
 #include "common/StringList.h"
 #include "common/TextFile.h"
 
@@ -194,7 +195,7 @@ QByteArray BaseText::foldUtf8(QByteArrayView utf8)
             c = asciiLower(c);
         return out;
     }
-    return QString::fromUtf8(utf8.data(), utf8.size()).toLower().toUtf8();
+    return lowerCase(QString::fromUtf8(utf8.data(), utf8.size())).toUtf8();
 }
 
 void BaseText::toLower()
@@ -316,7 +317,7 @@ void BaseText::prepareLookUp() const
 
 int BaseText::indexOf(const QString& text) const
 {
-    const QByteArray folded = text.toLower().toUtf8();
+    const QByteArray folded = lowerCase(text).toUtf8();
     // Short lists are cheaper to scan than to index.
     if (!m_indexed && m_lines.size() < 8) {
         for (int i = 0; i < count(); ++i)
