@@ -25,7 +25,7 @@ bool bSearchRegExp(const QString& text, const QString& pattern)
 bool bSearchMalware(AnalysisSession& s, const RecordUnderTest& r)
 {
     const MatchIndex& index = s.Bases->index();
-    const MatchIndex::MalwareHit hit = s.Verdicts.malware(s.Bases, r.lowerFile);
+    const MatchIndex::MalwareHit hit = index.firstMalwareLine(r.lowerFile);
     if (hit.line < 0)
         return false;
     const QString& file = r.file;
@@ -67,7 +67,7 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
 
 bool bSearchIgnoreFile(AnalysisSession& s, const RecordUnderTest& r)
 {
-    return !s.Verdicts.ignored(s.Bases, r.lowerFile);
+    return !s.Bases->index().ignoreBaseHolds(r.lowerFile);
 }
 
 bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)

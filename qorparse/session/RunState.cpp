@@ -18,7 +18,6 @@ void RunState::clearRunLists()
         if (l.cleared)
             (this->*l.list).clear();
     PassErrors.clear();
-    Verdicts.clear();
 }
 
 qint64 RunState::scanDay(const QString& scanDate)

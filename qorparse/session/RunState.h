@@ -2,7 +2,6 @@
 
 #include "common/StringList.h"
 #include "qorparse/bases/ScriptFiles.h"
-#include "qorparse/session/FileVerdicts.h"
 #include "qorparse/session/LogDocument.h"
 
 #include <QString>
@@ -97,8 +96,6 @@ public:
 
     // The prepared script files as they stood when the run began.
     ScriptFiles Snippets;
-    // The index's answers for the files of this run.
-    FileVerdicts Verdicts;
 
     // Passes that ended on an error during the current run, each as
     // "<pass>: <reason>"; a non-empty list marks the analysis incomplete.
