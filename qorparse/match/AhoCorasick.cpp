@@ -4,6 +4,7 @@
 #include "common/ImageWriter.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <stdexcept>
 
@@ -192,6 +193,40 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
                 link |= kEndsBelow;
         }
     }
+    buildDense();
+}
+
+void AhoCorasick::buildDense()
+{
+    std::fill(std::begin(m_class), std::end(m_class), kNoClass);
+    const int count = int(m_nodes.size()) - 1;
+    m_denseNodes = std::min(count, kMostDense);
+    if (m_denseNodes <= 0) {
+        m_denseNodes = 0;
+        return;
+    }
+    // The alphabet: the ASCII units on the edges out of the dense nodes, the
+    // most frequent first; a unit left out takes the ordinary way.
+    int seen[128] = {};
+    for (int w = 1; w < m_nodes[size_t(m_denseNodes)].firstChild; ++w)
+        if (m_unit[size_t(w)] < 128)
+            ++seen[m_unit[size_t(w)]];
+    int units[128];
+    std::iota(std::begin(units), std::end(units), 0);
+    std::stable_sort(std::begin(units), std::end(units), [&](int a, int b) { return seen[a] > seen[b]; });
+    int classes = 0;
+    for (; classes < kClasses && seen[units[classes]] > 0; ++classes)
+        m_class[units[classes]] = uint8_t(classes);
+    std::vector<int>& dense = m_dense.edit();
+    dense.assign(size_t(m_denseNodes) * kClasses, 0);
+    // Breadth first, a node's fail node is filled before the node.
+    for (int u = 0; u < m_denseNodes; ++u)
+        for (int k = 0; k < classes; ++k) {
+            const auto c = char16_t(units[k]);
+            const int to = u == 0 ? m_rootTable[c] : child(u, c);
+            dense[size_t(u) * kClasses + size_t(k)]
+                = to > 0 || u == 0 ? to : dense[size_t(fail(u)) * kClasses + size_t(k)];
+        }
 }
 
 void AhoCorasick::saveImage(ImageWriter& out) const
@@ -201,6 +236,9 @@ void AhoCorasick::saveImage(ImageWriter& out) const
     out.put(m_patternLength);
     out.put(m_terminal);
     out.put(m_rootTable, 256);
+    out.put(m_class, 128);
+    out.putU64(uint64_t(m_denseNodes));
+    out.put(m_dense);
 }
 
 bool AhoCorasick::loadImage(ImageReader& in, std::size_t patterns)
@@ -211,6 +249,9 @@ bool AhoCorasick::loadImage(ImageReader& in, std::size_t patterns)
     in.take(a.m_patternLength);
     in.take(a.m_terminal);
     in.take(a.m_rootTable, 256);
+    in.take(a.m_class, 128);
+    a.m_denseNodes = int(std::min<uint64_t>(in.takeU64(), uint64_t(INT_MAX)));
+    in.take(a.m_dense);
     // Every link inside the automaton and every child range in order: a scan
     // can then read nothing outside the image.
     const size_t n = a.m_nodes.size();
@@ -238,6 +279,11 @@ bool AhoCorasick::loadImage(ImageReader& in, std::size_t patterns)
         }
         for (int i = 0; sound && i < 256; ++i)
             sound = a.m_rootTable[i] >= 0 && a.m_rootTable[i] < count;
+        for (int i = 0; sound && i < 128; ++i)
+            sound = a.m_class[i] < kClasses || a.m_class[i] == kNoClass;
+        sound = sound && a.m_denseNodes <= count && a.m_dense.size() == size_t(a.m_denseNodes) * kClasses;
+        for (size_t i = 0; sound && i < a.m_dense.size(); ++i)
+            sound = a.m_dense[i] >= 0 && a.m_dense[i] < count;
     }
     if (!sound) {
         in.fail();

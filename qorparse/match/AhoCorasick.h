@@ -90,7 +90,10 @@ private:
     }
     int next(int state, char16_t c) const
     {
+        const uint8_t unitClass = c < 128 ? m_class[c] : kNoClass;
         for (;;) {
+            if (state < m_denseNodes && unitClass != kNoClass)
+                return m_dense[size_t(state) * kClasses + unitClass];
             const int to = state == 0 && c < 256 ? m_rootTable[c] : child(state, c);
             if (to > 0)
                 return to;
@@ -108,4 +111,14 @@ private:
     };
     ArrayStore<Terminal> m_terminal; // by node
     int m_rootTable[256] = {};
+    // The shallow nodes, where a scan spends most of its steps, move on any
+    // common unit with one look-up: their whole transition, fail links
+    // already followed, over a small alphabet of the units that leave them.
+    static constexpr int kClasses = 64;
+    static constexpr uint8_t kNoClass = 0xFF;
+    static constexpr int kMostDense = 1024;
+    void buildDense();
+    uint8_t m_class[128] = {}; // an ASCII unit's class, or kNoClass; unused without dense nodes
+    int m_denseNodes = 0;
+    ArrayStore<int> m_dense; // kClasses targets per node below m_denseNodes
 };

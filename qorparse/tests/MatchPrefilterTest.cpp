@@ -112,7 +112,8 @@ TEST(MatchPrefilter, AutomatonKeepsTheFirstOfEqualPatterns)
 }
 
 // Over a three-letter alphabet patterns overlap, nest and repeat, so fail
-// chains are long; one unit above the root table's range. Every occurrence
+// chains are long; one unit above the root table's range and outside the
+// dense nodes' alphabet. Every occurrence
 // of the first of each text, and nothing else, is reported.
 TEST(MatchPrefilter, AutomatonAgreesWithADirectSearch)
 {
@@ -125,9 +126,11 @@ TEST(MatchPrefilter, AutomatonAgreesWithADirectSearch)
         return t;
     };
     for (int round = 0; round < 20; ++round) {
+        // Every fourth round has more nodes than the automaton keeps dense.
+        const bool large = round % 4 == 3;
         std::vector<std::u16string> patterns;
-        for (int i = 0; i < 60; ++i)
-            patterns.push_back(text(6));
+        for (int i = 0; i < (large ? 600 : 60); ++i)
+            patterns.push_back(text(large ? 14 : 6));
         const AhoCorasick automaton(patterns);
         const std::u16string t = text(300);
         std::vector<std::pair<int, std::ptrdiff_t>> found, expected;
