@@ -114,7 +114,7 @@ std::shared_ptr<const KnowledgeBase> KnowledgeBase::load(const QString& appDir, 
     const QByteArray key = imageKey(appDir);
     if (key.isEmpty())
         return load(appDir);
-    if (auto kb = fromImage(appDir, cacheFile, key))
+    if (auto kb = mapImage(appDir, cacheFile, key))
         return kb;
     auto kb = load(appDir);
     // A base saved while it was read may hold either text: no image then.
@@ -136,7 +136,7 @@ QString KnowledgeBase::defaultCacheFile(const QString& appDir)
 
 // The image: magic, a hash of all that follows it, the key, which lists were
 // read, each list, then the automata.
-std::shared_ptr<const KnowledgeBase> KnowledgeBase::fromImage(
+std::shared_ptr<const KnowledgeBase> KnowledgeBase::mapImage(
     const QString& appDir, const QString& cacheFile, const QByteArray& key)
 {
     const auto image = mapFile(cacheFile);

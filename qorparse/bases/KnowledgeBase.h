@@ -79,7 +79,7 @@ public:
 
 private:
     void buildIndex();
-    static std::shared_ptr<const KnowledgeBase> fromImage(
+    static std::shared_ptr<const KnowledgeBase> mapImage(
         const QString& appDir, const QString& cacheFile, const QByteArray& key);
     void writeImage(const QString& cacheFile, const QByteArray& key) const;
     std::vector<BaseText KnowledgeBase::*> m_read;

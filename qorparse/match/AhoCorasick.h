@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+class ImageReader;
+class ImageWriter;
+
 // A multi-pattern automaton: one pass over a text reports every occurrence of
 // every pattern, in the order of their end positions. Patterns are UTF-16
 // code units; byte texts are fed through the same alphabet (one byte, one
 // unit). Built once, then read only.
-class ImageReader;
-class ImageWriter;
-
 class AhoCorasick {
 public:
     AhoCorasick() = default;
