@@ -13,16 +13,8 @@ template <class T> class ArrayStore {
 
 public:
     ArrayStore() = default;
-    ArrayStore(const ArrayStore& o) { *this = o; }
-    ArrayStore& operator=(const ArrayStore& o)
-    {
-        if (this != &o) {
-            m_own = o.m_own;
-            m_view = o.m_view;
-            m_viewSize = o.m_viewSize;
-        }
-        return *this;
-    }
+    ArrayStore(const ArrayStore&) = default;
+    ArrayStore& operator=(const ArrayStore&) = default;
     ArrayStore(ArrayStore&& o) noexcept { *this = std::move(o); }
     ArrayStore& operator=(ArrayStore&& o) noexcept
     {
