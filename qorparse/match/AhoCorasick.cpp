@@ -217,15 +217,21 @@ void AhoCorasick::buildDense()
     int classes = 0;
     for (; classes < kClasses && seen[units[classes]] > 0; ++classes)
         m_class[units[classes]] = uint8_t(classes);
-    std::vector<int>& dense = m_dense.edit();
+    for (int c = 0; c < 128; ++c)
+        if (seen[c] == 0)
+            m_class[c] = kAbsent;
+    std::vector<uint32_t>& dense = m_dense.edit();
     dense.assign(size_t(m_denseNodes) * kClasses, 0);
     // Breadth first, a node's fail node is filled before the node.
     for (int u = 0; u < m_denseNodes; ++u)
         for (int k = 0; k < classes; ++k) {
             const auto c = char16_t(units[k]);
             const int to = u == 0 ? m_rootTable[c] : child(u, c);
-            dense[size_t(u) * kClasses + size_t(k)]
-                = to > 0 || u == 0 ? to : dense[size_t(fail(u)) * kClasses + size_t(k)];
+            uint32_t& cell = dense[size_t(u) * kClasses + size_t(k)];
+            if (to > 0 || u == 0)
+                cell = uint32_t(to) | ((m_nodes[size_t(to)].link & (kEnds | kEndsBelow)) ? kDenseReports : 0);
+            else
+                cell = dense[size_t(fail(u)) * kClasses + size_t(k)];
         }
 }
 
@@ -280,10 +286,13 @@ bool AhoCorasick::loadImage(ImageReader& in, std::size_t patterns)
         for (int i = 0; sound && i < 256; ++i)
             sound = a.m_rootTable[i] >= 0 && a.m_rootTable[i] < count;
         for (int i = 0; sound && i < 128; ++i)
-            sound = a.m_class[i] < kClasses || a.m_class[i] == kNoClass;
+            sound = a.m_class[i] < kClasses || a.m_class[i] == kNoClass || a.m_class[i] == kAbsent;
         sound = sound && a.m_denseNodes <= count && a.m_dense.size() == size_t(a.m_denseNodes) * kClasses;
-        for (size_t i = 0; sound && i < a.m_dense.size(); ++i)
-            sound = a.m_dense[i] >= 0 && a.m_dense[i] < count;
+        for (size_t i = 0; sound && i < a.m_dense.size(); ++i) {
+            const uint32_t to = a.m_dense[i] & ~kDenseReports;
+            sound = to < uint32_t(count)
+                && bool(a.m_dense[i] & kDenseReports) == bool(a.m_nodes[to].link & (kEnds | kEndsBelow));
+        }
     }
     if (!sound) {
         in.fail();

@@ -43,14 +43,30 @@ public:
     {
         if (m_nodes.empty())
             return;
+        const Node* const nodes = m_nodes.data();
+        const uint32_t* const dense = m_dense.data();
+        const int denseNodes = m_denseNodes;
         int state = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            state = next(state, char16_t(static_cast<std::make_unsigned_t<Unit>>(text[i])));
-            if (!(m_nodes[size_t(state)].link & (kEnds | kEndsBelow)))
+            const auto c = char16_t(static_cast<std::make_unsigned_t<Unit>>(text[i]));
+            bool reports;
+            const uint8_t unitClass = c < 128 ? m_class[c] : kNoClass;
+            if (state < denseNodes && unitClass < kClasses) {
+                // The common step: one look-up, which also says whether
+                // anything ends there.
+                const uint32_t to = dense[size_t(state) * kClasses + unitClass];
+                state = int(to & kFail);
+                reports = to & kDenseReports;
+            }
+            else {
+                state = next(state, c);
+                reports = nodes[size_t(state)].link & (kEnds | kEndsBelow);
+            }
+            if (!reports)
                 continue;
             // The node and the nodes of its fail chain that end a pattern.
             for (int v = state; v > 0; v = fail(v)) {
-                const uint32_t link = m_nodes[size_t(v)].link;
+                const uint32_t link = nodes[size_t(v)].link;
                 if (link & kEnds) {
                     const int id = patternAt(v);
                     onMatch(id, std::ptrdiff_t(i) + 1 - m_patternLength[size_t(id)]);
@@ -93,7 +109,7 @@ private:
         const uint8_t unitClass = c < 128 ? m_class[c] : kNoClass;
         for (;;) {
             if (state < m_denseNodes && unitClass != kNoClass)
-                return m_dense[size_t(state) * kClasses + unitClass];
+                return unitClass == kAbsent ? 0 : int(m_dense[size_t(state) * kClasses + unitClass] & kFail);
             const int to = state == 0 && c < 256 ? m_rootTable[c] : child(state, c);
             if (to > 0)
                 return to;
@@ -116,9 +132,14 @@ private:
     // already followed, over a small alphabet of the units that leave them.
     static constexpr int kClasses = 64;
     static constexpr uint8_t kNoClass = 0xFF;
+    // A unit on no edge out of a shallow node: from any of them it leads
+    // back to the root, since their fail chains hold only shallow nodes.
+    static constexpr uint8_t kAbsent = 0xFE;
+    // Set on a dense target that ends a pattern, or has one on its fail chain.
+    static constexpr uint32_t kDenseReports = 1u << 31;
     static constexpr int kMostDense = 1024;
     void buildDense();
-    uint8_t m_class[128] = {}; // an ASCII unit's class, or kNoClass; unused without dense nodes
+    uint8_t m_class[128] = {}; // an ASCII unit's class, kAbsent or kNoClass; unused without dense nodes
     int m_denseNodes = 0;
-    ArrayStore<int> m_dense; // kClasses targets per node below m_denseNodes
+    ArrayStore<uint32_t> m_dense; // kClasses targets per node below m_denseNodes, with kDenseReports
 };

@@ -70,6 +70,13 @@ bool joinsGate(const QByteArray& p)
 // whose gate finds it too.
 constexpr size_t kGateRun = 32;
 
+// Literals at least this long pick few enough paths on their own.
+constexpr qsizetype kStrongLiteral = 5;
+// The stretches of characters a pattern needs: at most this long, and with at
+// least this many characters that rule out most bytes.
+constexpr int kLongestRun = 16;
+constexpr int kStrongRun = 6;
+
 // The alternation as one pattern; null when it does not compile (each
 // pattern then speaks for itself).
 std::shared_ptr<const boost::regex> alternationOf(const QByteArray& alternation)
@@ -108,6 +115,7 @@ void MatchIndex::PatternLines::build()
     std::vector<std::u16string> literalUnits;
     QByteArray alternation;
     repeats.resize(line.size());
+    std::vector<bool> byRun(line.size()); // owns runs in runFilter
     for (size_t p = 0; p < line.size(); ++p) {
         if (!compiled[p].regex) {
             invalid.push_back(int(p));
@@ -115,9 +123,28 @@ void MatchIndex::PatternLines::build()
         }
         const QByteArray bytes = toAnsi(text[p]);
         const std::optional<std::vector<QByteArray>> required = requiredLiterals(bytes);
+        qsizetype shortest = 0;
+        if (required)
+            for (const QByteArray& l : *required)
+                shortest = shortest ? std::min(shortest, l.size()) : l.size();
         // A literal of one or two characters is in nearly every path.
-        const bool useful = required
-            && std::all_of(required->begin(), required->end(), [](const QByteArray& l) { return l.size() >= 3; });
+        const bool useful = shortest >= 3;
+        // One of four or less (".exe") is still in most: a stretch of
+        // characters the pattern needs may pick far fewer.
+        if (shortest < kStrongLiteral) {
+            if (same[p] != int(p) && byRun[size_t(same[p])]) {
+                repeats[size_t(same[p])].push_back(int(p));
+                continue;
+            }
+            const auto stretches = requiredRuns(bytes, kLongestRun, kStrongRun);
+            if (stretches && same[p] == int(p)
+                && std::all_of(stretches->begin(), stretches->end(),
+                    [&](const ByteRun& r) { return runStrength(r) > shortest; })
+                && runFilter.add(*stretches, int(p))) {
+                byRun[p] = true;
+                continue;
+            }
+        }
         if (!useful) {
             if (!joinsGate(bytes)) {
                 invalid.push_back(int(p));
@@ -201,6 +228,10 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
                 }
         }
     }
+    runFilter.scan(bytes.constData(), size_t(bytes.size()), [&](int p) {
+        candidates.push_back(p);
+        candidates.insert(candidates.end(), repeats[size_t(p)].begin(), repeats[size_t(p)].end());
+    });
     literals.scan(bytes.constData(), size_t(bytes.size()), [&](int id, std::ptrdiff_t) {
         const std::vector<int>& ps = byLiteral[size_t(id)];
         candidates.insert(candidates.end(), ps.begin(), ps.end());

@@ -3,6 +3,7 @@
 #include "qorparse/match/AhoCorasick.h"
 #include "qorparse/match/BaseRegex.h"
 #include "qorparse/match/MatchRules.h"
+#include "qorparse/match/RegexPrefilter.h"
 
 #include <QHash>
 #include <QString>
@@ -98,6 +99,11 @@ private:
         std::vector<GateRun> runs;
         AhoCorasick literals; // over the patterns' code-page literals
         std::vector<std::vector<int>> byLiteral; // literal id -> patterns
+        // Patterns whose literals, if any, are in most paths (".exe"), but
+        // which need a stretch of characters few paths hold: tried when the
+        // text holds it. Owners are first patterns of their text; the later
+        // ones are their repeats.
+        RunFilter runFilter;
         void add(int baseLine, const QString& pattern);
         void build();
         // The first pattern, on a line before limit, found in text; throws

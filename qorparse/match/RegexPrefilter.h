@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 
+#include <array>
+#include <bitset>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -15,3 +18,55 @@
 // literal, and the pattern is run on every text. Call only for patterns that
 // compiled.
 std::optional<std::vector<QByteArray>> requiredLiterals(const QByteArray& pattern);
+
+// The bytes that may stand at one character of a run.
+using ByteSet = std::bitset<256>;
+using ByteRun = std::vector<ByteSet>;
+
+// For a pattern with no literal worth searching for: one run of consecutive
+// characters per top-level branch, each character from a set of bytes, that
+// every match of that branch contains ("\\[a-f0-9]{32}" gives a backslash
+// and 32 hexadecimal digits). Each run is the most selective stretch of at
+// most longest characters. Classes are read only where their bytes are
+// certain; a class that depends on the locale, a byte above ASCII or
+// anything unusual stands for every byte, which only makes the run weaker.
+// No runs when a branch has none that excludes at least minStrong bytes
+// from minStrong of its characters, or the pattern uses a construct that may
+// change how the rest reads ("(?" forms, escapes with arguments).
+std::optional<std::vector<ByteRun>> requiredRuns(const QByteArray& pattern, int longest, int minStrong);
+
+// How many characters of the run exclude most bytes: the run's selectivity.
+int runStrength(const ByteRun& run);
+
+// Many runs searched for in one pass over a text, one bit per character of
+// each run (the shift-and method); a few machine words hold them all.
+class RunFilter {
+public:
+    // The runs of one owner; false, and nothing added, when they do not fit.
+    bool add(const std::vector<ByteRun>& runs, int owner);
+    bool isEmpty() const { return m_used.empty(); }
+
+    // Calls onOwner once for each owner one of whose runs the text holds.
+    template <class F> void scan(const char* text, std::size_t n, F&& onOwner) const
+    {
+        const std::size_t words = m_used.size();
+        uint64_t state[kMostWords] = {}, found[kMostWords] = {};
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto c = uint8_t(text[i]);
+            for (std::size_t w = 0; w < words; ++w) {
+                state[w] = ((state[w] << 1) | m_start[w]) & m_masks[w][c];
+                found[w] |= state[w] & m_final[w];
+            }
+        }
+        for (std::size_t w = 0; w < words; ++w)
+            for (uint64_t bits = found[w]; bits; bits &= bits - 1)
+                onOwner(m_owner[w * 64 + std::size_t(__builtin_ctzll(bits))]);
+    }
+
+private:
+    static constexpr std::size_t kMostWords = 4;
+    std::vector<std::array<uint64_t, 256>> m_masks; // per word: the characters a byte may be
+    std::vector<uint64_t> m_start, m_final; // per word: first and last characters of its runs
+    std::vector<int> m_used; // per word: bits taken
+    std::vector<int> m_owner; // per bit that ends a run
+};

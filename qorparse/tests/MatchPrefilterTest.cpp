@@ -87,6 +87,105 @@ TEST(MatchPrefilter, EveryMatchHoldsARequiredLiteral)
     EXPECT_GT(checked, 1000);
 }
 
+// A run written as text: a letter per character, "[...]" for a set.
+QByteArray runText(const ByteRun& run)
+{
+    QByteArray out;
+    for (const ByteSet& set : run) {
+        if (set.count() == 1) {
+            for (int b = 0; b < 256; ++b)
+                if (set.test(size_t(b)))
+                    out += char(b);
+        }
+        else {
+            out += '[' + QByteArray::number(int(set.count())) + ']';
+        }
+    }
+    return out;
+}
+
+TEST(MatchPrefilter, RequiredRunsOfPlainConstructs)
+{
+    const struct {
+        const char* pattern;
+        std::vector<QByteArray> runs; // per branch; empty: none strong enough
+    } cases[] = {
+        { R"(\\[a-f0-9]{32}\.(exe|dll)$)", { R"(\[16][16][16][16][16][16][16][16][16][16][16][16][16][16][16])" } },
+        { R"(\\~[0-9a-f]{12,16}\.exe$)", { "[16][16][16][16][16][16][16][16][16][16][16][16].exe" } },
+        { R"(\\[a-z]{2}[0-9]{9,12}\.(exe|com)$)", { R"(\[26][26][10][10][10][10][10][10][10][10][10])" } },
+        // \d keeps the bytes above ASCII, which the locale decides.
+        { R"(qq\d{4}\w?zz|[^a]bcdefg)", { "qq[138][138][138][138]", "bcdefg" } },
+        { "ab{,3}cdefgh", { "cdefgh" } }, // not a count: b may be absent
+        { R"(\{[0-9a-f]{8}}xyz)", { "{[16][16][16][16][16][16][16][16]" } },
+        { R"(x\+?abcdef)", { "abcdef" } }, // the escaped plus is optional
+        { R"(abc\bdefghi)", { "defghi" } }, // a test of position ends a run
+        { R"([\.-z]abcdef)", { "abcdef" } }, // a range from an escape is the engine's
+        { "(?i)abcdefgh", {} },
+        { "ab|.*", {} },
+        { R"(\x41bcdefgh)", {} },
+        { "a.b.c.d", {} },
+    };
+    for (const auto& c : cases) {
+        const auto got = requiredRuns(QByteArray(c.pattern), 16, 6);
+        if (c.runs.empty()) {
+            EXPECT_FALSE(got.has_value()) << c.pattern;
+            continue;
+        }
+        std::vector<QByteArray> texts;
+        for (const ByteRun& run : got.value_or(std::vector<ByteRun> {}))
+            texts.push_back(runText(run));
+        EXPECT_EQ(texts, c.runs) << c.pattern;
+    }
+}
+
+// Random patterns over a tiny alphabet, random texts: whenever a pattern
+// finds a text, the filter holding its runs names it. Many patterns share
+// one filter, across several words.
+TEST(MatchPrefilter, EveryMatchHoldsARequiredRun)
+{
+    std::mt19937 random(11);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const char* atoms[] = { "a", "b", "c", "\\.", ".", "[ab]", "[^a]", "(a|bc)", "\\d", "\\\\", "ab", "\\b", "^",
+        "$", "{", "}", "[a-c]" };
+    const char* quantifiers[] = { "", "", "", "*", "+", "?", "{0,2}", "{1,2}", "{2}", "{2,}", "*?", "++", "{,2}" };
+    const char alphabet[] = "abc.\\1{}";
+    int checked = 0, filtered = 0;
+    for (int round = 0; round < 300; ++round) {
+        RunFilter filter;
+        std::vector<CompiledPattern> patterns;
+        for (int tries = 0; tries < 40; ++tries) {
+            QByteArray pattern;
+            for (int n = 1 + below(7); n > 0; --n) {
+                pattern += atoms[below(int(std::size(atoms)))];
+                pattern += quantifiers[below(int(std::size(quantifiers)))];
+                if (below(12) == 0)
+                    pattern += '|';
+            }
+            CompiledPattern compiled = compilePattern(QString::fromLatin1(pattern));
+            const auto runs = requiredRuns(pattern, 1 + below(8), 1);
+            if (!compiled.regex || !runs || !filter.add(*runs, int(patterns.size())))
+                continue;
+            patterns.push_back(std::move(compiled));
+        }
+        filtered += int(patterns.size());
+        for (int t = 0; t < 40; ++t) {
+            QByteArray text;
+            for (int n = below(14); n > 0; --n)
+                text += alphabet[below(int(std::size(alphabet)) - 1)];
+            std::vector<bool> named(patterns.size());
+            filter.scan(text.constData(), size_t(text.size()), [&](int owner) { named[size_t(owner)] = true; });
+            for (size_t p = 0; p < patterns.size(); ++p) {
+                if (!searchAnsi(*patterns[p].regex, text, nullptr, -1))
+                    continue;
+                ++checked;
+                ASSERT_TRUE(named[p]) << patterns[p].regex->str() << " on " << text.constData();
+            }
+        }
+    }
+    EXPECT_GT(filtered, 3000);
+    EXPECT_GT(checked, 3000);
+}
+
 TEST(MatchPrefilter, AutomatonReportsEveryOccurrence)
 {
     const std::vector<std::u16string> patterns = { u"he", u"she", u"his", u"hers", u"вир", u"\\" };
@@ -118,11 +217,12 @@ TEST(MatchPrefilter, AutomatonKeepsTheFirstOfEqualPatterns)
 TEST(MatchPrefilter, AutomatonAgreesWithADirectSearch)
 {
     std::mt19937 random(7);
-    const std::u16string alphabet = u"ab\x0416";
-    auto text = [&](size_t most) {
+    // Texts also hold a unit no pattern has.
+    const std::u16string alphabet = u"ab\x0416", textAlphabet = alphabet + u"z";
+    auto text = [&](size_t most, const std::u16string& from) {
         std::u16string t(1 + random() % most, u'a');
         for (char16_t& c : t)
-            c = alphabet[random() % alphabet.size()];
+            c = from[random() % from.size()];
         return t;
     };
     for (int round = 0; round < 20; ++round) {
@@ -130,9 +230,9 @@ TEST(MatchPrefilter, AutomatonAgreesWithADirectSearch)
         const bool large = round % 4 == 3;
         std::vector<std::u16string> patterns;
         for (int i = 0; i < (large ? 600 : 60); ++i)
-            patterns.push_back(text(large ? 14 : 6));
+            patterns.push_back(text(large ? 14 : 6, alphabet));
         const AhoCorasick automaton(patterns);
-        const std::u16string t = text(300);
+        const std::u16string t = text(300, textAlphabet);
         std::vector<std::pair<int, std::ptrdiff_t>> found, expected;
         automaton.scan(t.data(), t.size(), [&](int id, std::ptrdiff_t start) { found.push_back({ id, start }); });
         for (size_t id = 0; id < patterns.size(); ++id) {
