@@ -138,8 +138,8 @@ void MatchIndex::PatternLines::build()
             }
             const auto stretches = requiredRuns(bytes, kLongestRun, kStrongRun);
             if (stretches && same[p] == int(p)
-                && std::all_of(stretches->begin(), stretches->end(),
-                    [&](const ByteRun& r) { return runStrength(r) > shortest; })
+                && std::all_of(
+                    stretches->begin(), stretches->end(), [&](const ByteRun& r) { return runStrength(r) > shortest; })
                 && runFilter.add(*stretches, int(p))) {
                 byRun[p] = true;
                 continue;

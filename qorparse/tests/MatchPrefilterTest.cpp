@@ -145,8 +145,8 @@ TEST(MatchPrefilter, EveryMatchHoldsARequiredRun)
 {
     std::mt19937 random(11);
     const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-    const char* atoms[] = { "a", "b", "c", "\\.", ".", "[ab]", "[^a]", "(a|bc)", "\\d", "\\\\", "ab", "\\b", "^",
-        "$", "{", "}", "[a-c]" };
+    const char* atoms[] = { "a", "b", "c", "\\.", ".", "[ab]", "[^a]", "(a|bc)", "\\d", "\\\\", "ab", "\\b", "^", "$",
+        "{", "}", "[a-c]" };
     const char* quantifiers[] = { "", "", "", "*", "+", "?", "{0,2}", "{1,2}", "{2}", "{2,}", "*?", "++", "{,2}" };
     const char alphabet[] = "abc.\\1{}";
     int checked = 0, filtered = 0;
