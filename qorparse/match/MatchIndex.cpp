@@ -433,8 +433,11 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& lowerFile) co
         if (line < best && onPathBoundary(path, start, m.fragments.automaton.patternLength(id)))
             best = line;
     });
-    const QString extension = extractFileExt(path);
-    if (!extension.isEmpty()) {
+    // The extension is looked up in place: most paths have one, and a copy
+    // of it would cost more than the look-up.
+    const qsizetype dot = extensionAt(path);
+    if (dot >= 0) {
+        const QString extension = QString::fromRawData(path.constData() + dot, path.size() - dot);
         const auto it = m.extensions.constFind(extension);
         if (it != m.extensions.constEnd() && *it < best)
             best = *it;

@@ -1,15 +1,21 @@
 #include "qorparse/match/MatchText.h"
 
-QString extractFileExt(const QString& file)
+qsizetype extensionAt(const QString& file)
 {
     for (qsizetype i = file.size() - 1; i >= 0; --i) {
         const QChar c = file.at(i);
         if (c == QLatin1Char('.'))
-            return file.mid(i);
+            return i;
         if (c == QLatin1Char('\\') || c == QLatin1Char(':'))
             break;
     }
-    return QString();
+    return -1;
+}
+
+QString extractFileExt(const QString& file)
+{
+    const qsizetype dot = extensionAt(file);
+    return dot < 0 ? QString() : file.mid(dot);
 }
 
 QString extractFileName(const QString& file)

@@ -8,6 +8,8 @@
 // The extension with its dot: the text from the last '.' when no '\' or ':'
 // follows it; empty otherwise.
 QString extractFileExt(const QString& file);
+// Where that extension starts; -1 when there is none.
+qsizetype extensionAt(const QString& file);
 // The text after the last '\' or ':'.
 QString extractFileName(const QString& file);
 // The name without its extension.
