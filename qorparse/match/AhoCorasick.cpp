@@ -73,8 +73,10 @@ void sortPatterns(const std::vector<std::u16string_view>& patterns, std::vector<
 
 } // namespace
 
-AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
+AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns, std::vector<int>* reportedAs)
 {
+    if (reportedAs)
+        reportedAs->assign(patterns.size(), -1);
     std::vector<int>& patternLength = m_patternLength.edit();
     patternLength.resize(patterns.size());
     for (size_t i = 0; i < patterns.size(); ++i)
@@ -137,10 +139,12 @@ AhoCorasick::AhoCorasick(const std::vector<std::u16string_view>& patterns)
             int i = r.lo;
             // A pattern equal to the node's prefix sorts before its extensions.
             if (i < r.hi && length(i) == depth) {
+                const int first = order[size_t(i)];
                 nodes[size_t(r.node)].link = kEnds;
-                terminal.push_back({ r.node, order[size_t(i)] });
-                while (i < r.hi && length(i) == depth)
-                    ++i;
+                terminal.push_back({ r.node, first });
+                for (; i < r.hi && length(i) == depth; ++i)
+                    if (reportedAs)
+                        (*reportedAs)[size_t(order[size_t(i)])] = first;
             }
             nodes[size_t(r.node)].firstChild = made;
             while (i < r.hi) {

@@ -21,7 +21,9 @@ public:
     AhoCorasick() = default;
     // Pattern i is reported as id i; of equal patterns only the first is
     // reported, and empty ones never. The views need not outlive the build.
-    explicit AhoCorasick(const std::vector<std::u16string_view>& patterns);
+    // reportedAs, when given, receives for each pattern the id it is
+    // reported as (-1 for an empty one).
+    explicit AhoCorasick(const std::vector<std::u16string_view>& patterns, std::vector<int>* reportedAs = nullptr);
     explicit AhoCorasick(const std::vector<std::u16string>& patterns)
         : AhoCorasick(std::vector<std::u16string_view>(patterns.begin(), patterns.end()))
     {

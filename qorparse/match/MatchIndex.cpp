@@ -1,23 +1,26 @@
 // The prefilter of the matchers: cheap look-ups choose the base lines that
 // can match a file, the full rule of each line confirms them in base order.
 //
-//  - Malware: the fragment, folder and folder-below entries of every line go
-//    into one automaton over the lower-cased path; the boundary rule is
-//    checked at each entry's first occurrence, as the walk does. Extensions
-//    are a hash. Patterns run only when the path holds a literal they
-//    require; those without a useful literal run only when one search of
-//    all of them joined as alternatives finds the path. Either way only on
-//    lines up to the best line found so far, in base order, so an invalid
-//    pattern stops the search exactly where the walk would meet it.
+//  - Paths: one automaton holds every text a path is searched for, of every
+//    base, so a record's path is searched once for all of its tests.
+//  - Malware: the fragment, folder and folder-below entries of every line;
+//    the boundary rule is checked at each entry's first occurrence, as the
+//    walk does. Extensions are a hash. Patterns run only when the path holds
+//    a literal they require, or a stretch of characters they need when their
+//    literals are too common; the rest only when one search of all of them
+//    joined as alternatives finds the path. Either way only on lines up to
+//    the best line found so far, in base order, so an invalid pattern stops
+//    the search exactly where the walk would meet it.
 //  - Ignore files: the same, with fragments tested anywhere in the path.
 //  - Command lines: one automaton per range of the base.
-//  - System files: the file names of the lines in an automaton; a line whose
-//    name the file does not hold can neither be a candidate nor reach the
-//    date check, and its remaining effect (the copyright note) is already
-//    made by the first line.
+//  - System files: the file names of the lines; a line whose name the file
+//    does not hold can neither be a candidate nor reach the date check, and
+//    its remaining effect (the copyright note) is already made by the first
+//    line.
 #include "qorparse/match/MatchIndex.h"
 
 #include "common/BaseText.h"
+#include "common/CodePage.h"
 #include "common/ImageReader.h"
 #include "common/ImageWriter.h"
 #include "qorparse/match/MatchText.h"
@@ -38,12 +41,13 @@ std::u16string_view units(const QString& s)
     return std::u16string_view(reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size()));
 }
 
-std::u16string units(const QByteArray& bytes)
+// Whether a literal's code-page bytes can be searched for in a path as the
+// characters they stand for: a character the code page lacks becomes '?'
+// in the bytes a pattern runs on, and a byte the code page leaves undefined
+// stands for no character.
+bool searchableInPaths(const QByteArray& literal)
 {
-    std::u16string out(size_t(bytes.size()), u'\0');
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out[size_t(i)] = char16_t(static_cast<unsigned char>(bytes[i]));
-    return out;
+    return !literal.contains('?') && !decodeCodePage(literal, CodePage::Cp1251).contains(QChar(0xFFFD));
 }
 
 // Whether a pattern means the same as one branch of an alternation: no group
@@ -109,10 +113,9 @@ void MatchIndex::PatternLines::add(int baseLine, const QString& pattern)
     compiled.push_back(compilePattern(pattern));
 }
 
-void MatchIndex::PatternLines::build()
+void MatchIndex::PatternLines::build(std::vector<std::u16string>& literalUnits)
 {
     QHash<QByteArray, int> literalId;
-    std::vector<std::u16string> literalUnits;
     QByteArray alternation;
     repeats.resize(line.size());
     std::vector<bool> byRun(line.size()); // owns runs in runFilter
@@ -124,7 +127,7 @@ void MatchIndex::PatternLines::build()
         const QByteArray bytes = toAnsi(text[p]);
         const std::optional<std::vector<QByteArray>> required = requiredLiterals(bytes);
         qsizetype shortest = 0;
-        if (required)
+        if (required && std::all_of(required->begin(), required->end(), searchableInPaths))
             for (const QByteArray& l : *required)
                 shortest = shortest ? std::min(shortest, l.size()) : l.size();
         // A literal of one or two characters is in nearly every path.
@@ -162,13 +165,12 @@ void MatchIndex::PatternLines::build()
             auto it = literalId.find(literal);
             if (it == literalId.end()) {
                 it = literalId.insert(literal, int(literalUnits.size()));
-                literalUnits.push_back(units(literal));
+                literalUnits.push_back(decodeCodePage(literal, CodePage::Cp1251).toStdU16String());
                 byLiteral.emplace_back();
             }
             byLiteral[size_t(*it)].push_back(int(p));
         }
     }
-    literals = AhoCorasick(std::vector<std::u16string_view>(literalUnits.begin(), literalUnits.end()));
     firstWithText = {};
     std::sort(invalid.begin(), invalid.end());
     if (!unfiltered.empty())
@@ -192,7 +194,8 @@ QString MatchIndex::malwarePattern(int line) const
     return p.text[size_t(at - p.line.begin())];
 }
 
-int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, const char* baseFile) const
+int MatchIndex::PatternLines::firstFinding(
+    const QString& lowerText, const std::vector<int>& found, int limit, const char* baseFile) const
 {
     if (line.empty() || line.front() > limit)
         return -1;
@@ -232,10 +235,10 @@ int MatchIndex::PatternLines::firstFinding(const QString& lowerText, int limit, 
         candidates.push_back(p);
         candidates.insert(candidates.end(), repeats[size_t(p)].begin(), repeats[size_t(p)].end());
     });
-    literals.scan(bytes.constData(), size_t(bytes.size()), [&](int id, std::ptrdiff_t) {
+    for (const int id : found) {
         const std::vector<int>& ps = byLiteral[size_t(id)];
         candidates.insert(candidates.end(), ps.begin(), ps.end());
-    });
+    }
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     // A repeated pattern comes after its first line, which already failed.
@@ -270,24 +273,88 @@ void MatchIndex::Fragments::build(ImageReader* image)
     pending = {};
 }
 
+void MatchIndex::PathTextList::add(std::u16string_view text, PathText use)
+{
+    texts.push_back(text);
+    uses.push_back(use);
+}
+
 MatchIndex::MatchIndex(const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines,
     const BaseText& systemFiles, ImageReader* automata)
 {
-    prepareMalware(malware, automata);
-    prepareIgnore(ignoreFiles, automata);
+    PathTextList texts;
+    prepareMalware(malware, texts);
+    prepareIgnore(ignoreFiles, texts);
     prepareCmdLine(cmdLines);
-    prepareSystemFile(systemFiles);
+    prepareSystemFile(systemFiles, texts);
+    buildPathAutomaton(texts, automata);
 }
 
 MatchIndex::~MatchIndex() = default;
 
 void MatchIndex::saveAutomata(ImageWriter& out) const
 {
-    m_malware->fragments.automaton.saveImage(out);
-    m_ignore->fragments.automaton.saveImage(out);
+    m_pathAutomaton.saveImage(out);
+    out.put(m_pathTexts);
 }
 
-void MatchIndex::prepareMalware(const BaseText& base, ImageReader* automata)
+void MatchIndex::buildPathAutomaton(PathTextList& list, ImageReader* image)
+{
+    const auto within = [](int v, size_t n) { return v >= -1 && (v < 0 || size_t(v) < n); };
+    if (image && image->ok() && m_pathAutomaton.loadImage(*image, list.texts.size())) {
+        image->take(m_pathTexts);
+        // Every use points inside the lists it names.
+        bool sound = image->ok() && m_pathTexts.size() == list.texts.size();
+        for (size_t i = 0; sound && i < m_pathTexts.size(); ++i) {
+            const PathText& t = m_pathTexts[i];
+            sound = within(t.malwareLine, m_malware->lines.size()) && t.ignoreLine >= -1
+                && within(t.systemName, m_systemFile->linesOfName.size())
+                && within(t.malwareLiteral, m_malware->patterns.byLiteral.size())
+                && within(t.ignoreLiteral, m_ignore->patterns.byLiteral.size());
+        }
+        if (sound)
+            return;
+        image->fail();
+    }
+    std::vector<int> reportedAs;
+    m_pathAutomaton = AhoCorasick(list.texts, &reportedAs);
+    // Equal texts meet at the id reported for them; each base keeps its
+    // first line there.
+    std::vector<PathText>& uses = m_pathTexts.edit();
+    uses.assign(list.texts.size(), PathText());
+    for (size_t i = 0; i < list.texts.size(); ++i) {
+        if (reportedAs[i] < 0)
+            continue;
+        PathText& to = uses[size_t(reportedAs[i])];
+        const PathText& from = list.uses[i];
+        for (int PathText::*kind : { &PathText::malwareLine, &PathText::ignoreLine, &PathText::systemName,
+                 &PathText::malwareLiteral, &PathText::ignoreLiteral })
+            if (to.*kind < 0)
+                to.*kind = from.*kind;
+    }
+}
+
+MatchIndex::PathHits MatchIndex::scanPath(const QString& lowerFile) const
+{
+    PathHits out;
+    m_pathAutomaton.scan(lowerFile.utf16(), size_t(lowerFile.size()), [&](int id, std::ptrdiff_t start) {
+        out.hits.push_back({ id, int(start) });
+    });
+    return out;
+}
+
+std::vector<int> MatchIndex::literalsFound(const PathHits& hits, int PathText::*kind) const
+{
+    std::vector<int> found;
+    for (const PathHits::Hit& h : hits.hits) {
+        const int literal = m_pathTexts[size_t(h.text)].*kind;
+        if (literal >= 0 && std::find(found.begin(), found.end(), literal) == found.end())
+            found.push_back(literal);
+    }
+    return found;
+}
+
+void MatchIndex::prepareMalware(const BaseText& base, PathTextList& texts)
 {
     auto m = std::make_unique<Malware>();
     // Every line lower-cased into one text; the entries and patterns are
@@ -319,7 +386,7 @@ void MatchIndex::prepareMalware(const BaseText& base, ImageReader* automata)
         // Every marker ends in '#': a line without one is a plain fragment.
         if (!entry.contains(QLatin1Char('#'))) {
             l.entry = entry;
-            m->fragments.add(l.entry, i);
+            texts.add(units(l.entry), { i });
             continue;
         }
         if (textContains(entry, QStringLiteral("regexp#"))) {
@@ -346,29 +413,40 @@ void MatchIndex::prepareMalware(const BaseText& base, ImageReader* automata)
                 m->extensions.insert(l.entry, i);
         }
         else {
-            m->fragments.add(l.entry, i);
+            texts.add(units(l.entry), { i });
         }
     }
-    m->fragments.build(automata);
-    m->patterns.build();
+    std::vector<std::u16string> literals;
+    m->patterns.build(literals);
+    for (size_t k = 0; k < literals.size(); ++k) {
+        PathText use;
+        use.malwareLiteral = int(k);
+        texts.add(texts.keptUnits.emplace_back(std::move(literals[k])), use);
+    }
     m_malware = std::move(m);
 }
 
-void MatchIndex::prepareIgnore(const BaseText& base, ImageReader* automata)
+void MatchIndex::prepareIgnore(const BaseText& base, PathTextList& texts)
 {
     auto g = std::make_unique<Ignore>();
-    std::vector<QString> lines; // the automaton is built over views of these
-    lines.reserve(size_t(base.count()));
     for (int i = 0; i < base.count(); ++i) {
-        lines.push_back(base.at(i));
-        const QString& line = lines.back();
-        if (textContains(line, QStringLiteral("regexp#")) || textContains(line, QStringLiteral("REGEXP#")))
+        const QString& line = texts.keptLines.emplace_back(base.at(i));
+        if (textContains(line, QStringLiteral("regexp#")) || textContains(line, QStringLiteral("REGEXP#"))) {
             g->patterns.add(i, line.mid(7));
-        else
-            g->fragments.add(line, i);
+        }
+        else {
+            PathText use;
+            use.ignoreLine = i;
+            texts.add(units(line), use);
+        }
     }
-    g->fragments.build(automata);
-    g->patterns.build();
+    std::vector<std::u16string> literals;
+    g->patterns.build(literals);
+    for (size_t k = 0; k < literals.size(); ++k) {
+        PathText use;
+        use.ignoreLiteral = int(k);
+        texts.add(texts.keptUnits.emplace_back(std::move(literals[k])), use);
+    }
     m_ignore = std::move(g);
 }
 
@@ -390,30 +468,40 @@ void MatchIndex::prepareCmdLine(const BaseText& base)
     m_cmdLine = std::move(c);
 }
 
-void MatchIndex::prepareSystemFile(const BaseText& base)
+void MatchIndex::prepareSystemFile(const BaseText& base, PathTextList& texts)
 {
     auto f = std::make_unique<SystemFile>();
     f->lines.reserve(size_t(base.count()));
     QHash<QString, int> nameId;
-    std::vector<std::u16string_view> names;
     for (int i = 0; i < base.count(); ++i) {
         f->lines.emplace_back(base.at(i));
-        const QString& name = f->lines.back().name;
-        if (name.isEmpty() || i == 0)
+        if (f->lines.back().name.isEmpty() || i == 0)
             continue;
-        auto it = nameId.find(name);
+        auto it = nameId.find(f->lines.back().name);
         if (it == nameId.end()) {
-            it = nameId.insert(name, int(names.size()));
-            names.push_back(units(name));
+            it = nameId.insert(f->lines.back().name, int(f->linesOfName.size()));
             f->linesOfName.emplace_back();
         }
         f->linesOfName[size_t(*it)].push_back(i);
     }
-    f->names = AhoCorasick(names);
+    // The names are viewed where the lines keep them, once no line moves.
+    std::vector<QString> names(size_t(nameId.size()));
+    for (auto it = nameId.cbegin(); it != nameId.cend(); ++it)
+        names[size_t(it.value())] = it.key();
+    for (size_t k = 0; k < names.size(); ++k) {
+        PathText use;
+        use.systemName = int(k);
+        texts.add(units(texts.keptLines.emplace_back(names[k])), use);
+    }
     m_systemFile = std::move(f);
 }
 
 MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& lowerFile) const
+{
+    return firstMalwareLine(lowerFile, scanPath(lowerFile));
+}
+
+MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& lowerFile, const PathHits& hits) const
 {
     const Malware& m = *m_malware;
     MalwareHit hit;
@@ -424,15 +512,15 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& lowerFile) co
 
     // A path holds few entries, so a short list of those seen is enough.
     std::vector<int> seen;
-    m.fragments.automaton.scan(path.utf16(), size_t(path.size()), [&](int id, std::ptrdiff_t start) {
+    for (const PathHits::Hit& h : hits.hits) {
+        const int line = m_pathTexts[size_t(h.text)].malwareLine;
         // Only an entry's first occurrence is judged by the boundary rule.
-        if (std::find(seen.begin(), seen.end(), id) != seen.end())
-            return;
-        seen.push_back(id);
-        const int line = m.fragments.firstLine[size_t(id)];
-        if (line < best && onPathBoundary(path, start, m.fragments.automaton.patternLength(id)))
+        if (line < 0 || std::find(seen.begin(), seen.end(), h.text) != seen.end())
+            continue;
+        seen.push_back(h.text);
+        if (line < best && onPathBoundary(path, h.start, m_pathAutomaton.patternLength(h.text)))
             best = line;
-    });
+    }
     // The extension is looked up in place: most paths have one, and a copy
     // of it would cost more than the look-up.
     const qsizetype dot = extensionAt(path);
@@ -443,7 +531,7 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& lowerFile) co
             best = *it;
     }
     // A pattern is tried before the other kinds of its own line.
-    const int p = m.patterns.firstFinding(path, best, "Malware.txt");
+    const int p = m.patterns.firstFinding(path, literalsFound(hits, &PathText::malwareLiteral), best, "Malware.txt");
     if (p >= 0) {
         hit.line = m.patterns.line[size_t(p)];
         hit.byPattern = true;
@@ -456,12 +544,21 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& lowerFile) co
 
 bool MatchIndex::ignoreBaseHolds(const QString& lowerFile) const
 {
-    const Ignore& g = *m_ignore;
-    const QString& path = lowerFile;
+    return ignoreBaseHolds(lowerFile, scanPath(lowerFile));
+}
+
+bool MatchIndex::ignoreBaseHolds(const QString& lowerFile, const PathHits& hits) const
+{
     int best = INT_MAX;
-    g.fragments.automaton.scan(path.utf16(), size_t(path.size()),
-        [&](int id, std::ptrdiff_t) { best = std::min(best, g.fragments.firstLine[size_t(id)]); });
-    return g.patterns.firstFinding(path, best, "IgnoreFiles.txt") >= 0 || best != INT_MAX;
+    for (const PathHits::Hit& h : hits.hits) {
+        const int line = m_pathTexts[size_t(h.text)].ignoreLine;
+        if (line >= 0)
+            best = std::min(best, line);
+    }
+    return m_ignore->patterns.firstFinding(
+               lowerFile, literalsFound(hits, &PathText::ignoreLiteral), best, "IgnoreFiles.txt")
+        >= 0
+        || best != INT_MAX;
 }
 
 int MatchIndex::firstCmdLine(const QString& lowerCmdLine, const QString& section) const
@@ -475,12 +572,19 @@ int MatchIndex::firstCmdLine(const QString& lowerCmdLine, const QString& section
 
 void MatchIndex::systemFileLinesNaming(const QString& lowerFile, std::vector<int>& out) const
 {
-    const SystemFile& f = *m_systemFile;
+    systemFileLinesNaming(scanPath(lowerFile), out);
+}
+
+void MatchIndex::systemFileLinesNaming(const PathHits& hits, std::vector<int>& out) const
+{
     out.clear();
-    f.names.scan(lowerFile.utf16(), size_t(lowerFile.size()), [&](int id, std::ptrdiff_t) {
-        const std::vector<int>& lines = f.linesOfName[size_t(id)];
+    for (const PathHits::Hit& h : hits.hits) {
+        const int name = m_pathTexts[size_t(h.text)].systemName;
+        if (name < 0)
+            continue;
+        const std::vector<int>& lines = m_systemFile->linesOfName[size_t(name)];
         out.insert(out.end(), lines.begin(), lines.end());
-    });
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,18 @@ public:
     MatchIndex(const MatchIndex&) = delete;
     MatchIndex& operator=(const MatchIndex&) = delete;
 
+    // What one search of a lower-cased path found of every text that paths
+    // are searched for (Malware and IgnoreFiles entries, SystemFile names,
+    // the literals of both bases' patterns), in the order of their ends. A
+    // record's path is searched once and the hits handed to each look-up.
+    struct PathHits {
+        struct Hit {
+            int text, start;
+        };
+        std::vector<Hit> hits;
+    };
+    PathHits scanPath(const QString& lowerFile) const;
+
     // One Malware line read once.
     struct MalwareLine {
         enum Chain : uint8_t { Fragment, Folder, FolderBelow, Extension };
@@ -50,8 +63,10 @@ public:
         int line = -1; // -1: no line matches
         bool byPattern = false; // the line's pattern matched (else its chain kind)
     };
-    // lowerFile: the file lower-cased (the caller folds it once per record).
+    // lowerFile: the file lower-cased (the caller folds it once per record);
+    // hits: what scanPath found in it, when the caller has them.
     MalwareHit firstMalwareLine(const QString& lowerFile) const;
+    MalwareHit firstMalwareLine(const QString& lowerFile, const PathHits& hits) const;
     const MalwareLine& malwareLine(int i) const { return m_malware->lines[size_t(i)]; }
     void saveAutomata(ImageWriter& out) const;
 
@@ -60,6 +75,7 @@ public:
 
     // True when a line of the ignore base holds the lower-cased file.
     bool ignoreBaseHolds(const QString& lowerFile) const;
+    bool ignoreBaseHolds(const QString& lowerFile, const PathHits& hits) const;
 
     // The first line of the section's range that the lower-cased command line
     // contains; -1 when none.
@@ -69,6 +85,7 @@ public:
     // file contains, in base order. Only these can do more than the first
     // line has done.
     void systemFileLinesNaming(const QString& lowerFile, std::vector<int>& out) const;
+    void systemFileLinesNaming(const PathHits& hits, std::vector<int>& out) const;
     // Every SystemFile line, read once.
     const std::vector<SystemFileLine>& systemFileLines() const { return m_systemFile->lines; }
 
@@ -97,22 +114,25 @@ private:
             std::shared_ptr<const boost::regex> gate; // null: try every pattern of the run
         };
         std::vector<GateRun> runs;
-        AhoCorasick literals; // over the patterns' code-page literals
-        std::vector<std::vector<int>> byLiteral; // literal id -> patterns
+        // Literal id -> patterns. The literals are searched for in the
+        // path automaton, as the characters their code-page bytes stand for.
+        std::vector<std::vector<int>> byLiteral;
         // Patterns whose literals, if any, are in most paths (".exe"), but
         // which need a stretch of characters few paths hold: tried when the
         // text holds it. Owners are first patterns of their text; the later
         // ones are their repeats.
         RunFilter runFilter;
         void add(int baseLine, const QString& pattern);
-        void build();
-        // The first pattern, on a line before limit, found in text; throws
-        // PassError naming baseFile and the line when an invalid pattern is
-        // reached first.
-        int firstFinding(const QString& lowerText, int limit, const char* baseFile) const;
+        // literals: where each literal goes, to be searched for in paths.
+        void build(std::vector<std::u16string>& literals);
+        // The first pattern, on a line before limit, found in text, which
+        // holds the literals found; throws PassError naming baseFile and the
+        // line when an invalid pattern is reached first.
+        int firstFinding(
+            const QString& lowerText, const std::vector<int>& found, int limit, const char* baseFile) const;
     };
-    // Texts searched for as substrings, each with its line; of equal texts
-    // the automaton reports the first, which holds the first line.
+    // Command-line texts searched for as substrings, each with its line; of
+    // equal texts the automaton reports the first, which holds the first line.
     struct Fragments {
         AhoCorasick automaton;
         std::vector<int> firstLine; // per text added
@@ -124,12 +144,10 @@ private:
     struct Malware {
         QString text; // every line lower-cased; entries and patterns view it
         std::vector<MalwareLine> lines;
-        Fragments fragments;
         QHash<QString, int> extensions;
         PatternLines patterns;
     };
     struct Ignore {
-        Fragments fragments;
         PatternLines patterns;
     };
     struct CmdLine {
@@ -138,17 +156,40 @@ private:
     };
     struct SystemFile {
         std::vector<SystemFileLine> lines;
-        AhoCorasick names;
         std::vector<std::vector<int>> linesOfName;
     };
 
-    void prepareMalware(const BaseText& base, ImageReader* automata);
-    void prepareIgnore(const BaseText& base, ImageReader* automata);
+    // What a text of the path automaton stands for, in each base (-1: not
+    // there). Kept at the id the automaton reports for the text, which is
+    // that of the first equal text added.
+    struct PathText {
+        int malwareLine = -1; // the first Malware line with this entry
+        int ignoreLine = -1; // the first IgnoreFiles line with it
+        int systemName = -1; // a SystemFile name: index into linesOfName
+        int malwareLiteral = -1; // a literal of the Malware patterns
+        int ignoreLiteral = -1; // a literal of the IgnoreFiles patterns
+    };
+    // While the index is built: every path text, each with what it stands for.
+    struct PathTextList {
+        std::vector<std::u16string_view> texts;
+        std::vector<PathText> uses;
+        std::vector<QString> keptLines; // texts that view these
+        std::deque<std::u16string> keptUnits; // and these, which never move
+        void add(std::u16string_view text, PathText use);
+    };
+
+    void prepareMalware(const BaseText& base, PathTextList& texts);
+    void prepareIgnore(const BaseText& base, PathTextList& texts);
     void prepareCmdLine(const BaseText& base);
-    void prepareSystemFile(const BaseText& base);
+    void prepareSystemFile(const BaseText& base, PathTextList& texts);
+    void buildPathAutomaton(PathTextList& texts, ImageReader* image);
+    // The literal ids of one kind (a PathText member) among the hits.
+    std::vector<int> literalsFound(const PathHits& hits, int PathText::*kind) const;
 
     std::unique_ptr<Malware> m_malware;
     std::unique_ptr<Ignore> m_ignore;
     std::unique_ptr<CmdLine> m_cmdLine;
     std::unique_ptr<SystemFile> m_systemFile;
+    AhoCorasick m_pathAutomaton;
+    ArrayStore<PathText> m_pathTexts; // by reported id
 };

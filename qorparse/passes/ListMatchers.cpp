@@ -25,7 +25,7 @@ bool bSearchRegExp(const QString& text, const QString& pattern)
 bool bSearchMalware(AnalysisSession& s, const RecordUnderTest& r)
 {
     const MatchIndex& index = s.Bases->index();
-    const MatchIndex::MalwareHit hit = index.firstMalwareLine(r.lowerFile);
+    const MatchIndex::MalwareHit hit = index.firstMalwareLine(r.lowerFile, r.pathHits(index, r.lowerFile));
     if (hit.line < 0)
         return false;
     const QString& file = r.file;
@@ -67,7 +67,8 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
 
 bool bSearchIgnoreFile(AnalysisSession& s, const RecordUnderTest& r)
 {
-    return !s.Bases->index().ignoreBaseHolds(r.lowerFile);
+    const MatchIndex& index = s.Bases->index();
+    return !index.ignoreBaseHolds(r.lowerFile, r.pathHits(index, r.lowerFile));
 }
 
 bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
@@ -108,7 +109,7 @@ bool bSearchSystemFile(AnalysisSession& s, const RecordUnderTest& r, const QStri
         return true;
     }
     std::vector<int> lines;
-    matcher.systemFileLinesNaming(check.lowerFile, lines);
+    matcher.systemFileLinesNaming(r.pathHits(matcher, check.lowerFile), lines);
     for (int i : lines) {
         if (!check.judged())
             break;

@@ -284,4 +284,42 @@ TEST(MatchPrefilter, RepeatedPatternsAnswerAsAWalkOverTheLines)
     }
 }
 
+// One search of a path serves every base: a text in several bases counts in
+// each, and a literal with a character beyond ASCII is found as the character
+// its code-page byte stands for, while one that could stand for a character
+// the code page lacks ('?') is left to the pattern itself.
+TEST(MatchPrefilter, OneSearchOfAPathServesEveryBase)
+{
+    KnowledgeBase kb;
+    for (const char* l : { "shared.exe", "regexp#\\\\вирус[0-9]+\\.exe$", "regexp#x\\?abcdefgh" })
+        kb.MalwareBase.add(QString::fromUtf8(l));
+    for (const char* l : { "other.dll", "shared.exe" })
+        kb.IgnoreFilesBase.add(QString::fromUtf8(l));
+    for (const char* l : { "system32\\svchost.exe", "system32\\shared.exe" })
+        kb.SystemFileBase.add(QString::fromUtf8(l));
+    const auto bases = KnowledgeBase::prepare(kb);
+    const MatchIndex& index = bases->index();
+    const struct {
+        const char* file;
+        int malwareLine; // -1: none
+        bool ignored;
+        std::vector<int> systemLines;
+    } cases[] = {
+        { "c:\\windows\\shared.exe", 0, true, { 1 } },
+        { "c:\\вирус42.exe", 1, false, {} },
+        { "c:\\xäabcdefgh.txt", 2, false, {} }, // 'ä' is '?' in the code page
+        { "c:\\x?abcdefgh.txt", 2, false, {} },
+        { "c:\\other.dll", -1, true, {} },
+    };
+    for (const auto& c : cases) {
+        const QString file = QString::fromUtf8(c.file);
+        const MatchIndex::PathHits hits = index.scanPath(file);
+        EXPECT_EQ(index.firstMalwareLine(file, hits).line, c.malwareLine) << c.file;
+        EXPECT_EQ(index.ignoreBaseHolds(file, hits), c.ignored) << c.file;
+        std::vector<int> lines;
+        index.systemFileLinesNaming(hits, lines);
+        EXPECT_EQ(lines, c.systemLines) << c.file;
+    }
+}
+
 } // namespace
