@@ -58,6 +58,20 @@ inline uint64_t finish(uint64_t h, size_t n)
     return mixWord(h, uint64_t(n) * kMix);
 }
 
+// The text lower-cased into out, one byte a character; false (out then
+// unusable) at the first character beyond ASCII.
+bool foldAscii(const QString& text, char* out)
+{
+    const QChar* p = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = p[i].unicode();
+        if (u >= 0x80)
+            return false;
+        out[i] = char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
+    }
+    return true;
+}
+
 // The hash of bytes already folded; folded line hashes agree with it.
 uint64_t hashBytes(QByteArrayView b)
 {
@@ -317,7 +331,18 @@ void BaseText::prepareLookUp() const
 
 int BaseText::indexOf(const QString& text) const
 {
-    const QByteArray folded = lowerCase(text).toUtf8();
+    // Short ASCII text (an MD5, a file name) is folded on the stack: a
+    // look-up made for every record should not cost an allocation.
+    char stack[128];
+    QByteArray heap;
+    QByteArrayView folded;
+    if (text.size() <= qsizetype(sizeof stack) && foldAscii(text, stack)) {
+        folded = QByteArrayView(stack, text.size());
+    }
+    else {
+        heap = lowerCase(text).toUtf8();
+        folded = heap;
+    }
     // Short lists are cheaper to scan than to index.
     if (!m_indexed && m_lines.size() < 8) {
         for (int i = 0; i < count(); ++i)
