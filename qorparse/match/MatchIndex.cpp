@@ -337,6 +337,8 @@ void MatchIndex::buildPathAutomaton(PathTextList& list, ImageReader* image)
 MatchIndex::PathHits MatchIndex::scanPath(const QString& lowerFile) const
 {
     PathHits out;
+    // A path holds a few texts; one allocation is enough for nearly all.
+    out.hits.reserve(16);
     m_pathAutomaton.scan(lowerFile.utf16(), size_t(lowerFile.size()), [&](int id, std::ptrdiff_t start) {
         out.hits.push_back({ id, int(start) });
     });
