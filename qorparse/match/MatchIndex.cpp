@@ -266,10 +266,9 @@ void MatchIndex::Fragments::add(const QString& text, int line)
     firstLine.push_back(line);
 }
 
-void MatchIndex::Fragments::build(ImageReader* image)
+void MatchIndex::Fragments::build()
 {
-    if (!image || !image->ok() || !automaton.loadImage(*image, pending.size()))
-        automaton = AhoCorasick(pending);
+    automaton = AhoCorasick(pending);
     pending = {};
 }
 

@@ -138,7 +138,7 @@ private:
         std::vector<int> firstLine; // per text added
         std::vector<std::u16string_view> pending; // until built
         void add(const QString& text, int line);
-        void build(ImageReader* image = nullptr);
+        void build();
     };
 
     struct Malware {
@@ -173,8 +173,10 @@ private:
     struct PathTextList {
         std::vector<std::u16string_view> texts;
         std::vector<PathText> uses;
-        std::vector<QString> keptLines; // texts that view these
-        std::deque<std::u16string> keptUnits; // and these, which never move
+        // What the texts view, where the bases do not keep it; a deque's
+        // strings never move.
+        std::vector<QString> keptLines;
+        std::deque<std::u16string> keptUnits;
         void add(std::u16string_view text, PathText use);
     };
 
