@@ -34,7 +34,7 @@ bool readBase(const QString& appDir, const char* file, BaseText& list, bool lowe
 // whenever a stored layout or the meaning of a stored field changes: an
 // image of another version is never read.
 constexpr uint64_t kImageMagic = 0x0A0D5844494F5251ULL; // "QORIDX\r\n"
-constexpr uint64_t kImageFormat = 3;
+constexpr uint64_t kImageFormat = 4;
 
 // A read-only private mapping of a whole file, its pages mapped at once.
 struct Mapping {

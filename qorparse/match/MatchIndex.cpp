@@ -272,16 +272,19 @@ void MatchIndex::Fragments::build()
     pending = {};
 }
 
-void MatchIndex::PathTextList::add(std::u16string_view text, PathText use)
+void MatchIndex::PathTextList::add(std::u16string_view text, UseKind kind, int value)
 {
     texts.push_back(text);
-    uses.push_back(use);
+    uses.push_back(uint32_t(kind) << kKindShift | uint32_t(value));
 }
 
 MatchIndex::MatchIndex(const BaseText& malware, const BaseText& ignoreFiles, const BaseText& cmdLines,
     const BaseText& systemFiles, ImageReader* automata)
 {
     PathTextList texts;
+    const auto lines = size_t(malware.count() + ignoreFiles.count() + systemFiles.count());
+    texts.texts.reserve(lines);
+    texts.uses.reserve(lines);
     prepareMalware(malware, texts);
     prepareIgnore(ignoreFiles, texts);
     prepareCmdLine(cmdLines);
@@ -295,21 +298,25 @@ void MatchIndex::saveAutomata(ImageWriter& out) const
 {
     m_pathAutomaton.saveImage(out);
     out.put(m_pathTexts);
+    out.put(m_otherUses);
 }
 
 void MatchIndex::buildPathAutomaton(PathTextList& list, ImageReader* image)
 {
-    const auto within = [](int v, size_t n) { return v >= -1 && (v < 0 || size_t(v) < n); };
     if (image && image->ok() && m_pathAutomaton.loadImage(*image, list.texts.size())) {
         image->take(m_pathTexts);
+        image->take(m_otherUses);
         // Every use points inside the lists it names.
+        const auto within = [](int v, size_t n) { return v >= -1 && (v < 0 || size_t(v) < n); };
         bool sound = image->ok() && m_pathTexts.size() == list.texts.size();
-        for (size_t i = 0; sound && i < m_pathTexts.size(); ++i) {
-            const PathText& t = m_pathTexts[i];
-            sound = within(t.malwareLine, m_malware->lines.size()) && t.ignoreLine >= -1
-                && within(t.systemName, m_systemFile->linesOfName.size())
-                && within(t.malwareLiteral, m_malware->patterns.byLiteral.size())
-                && within(t.ignoreLiteral, m_ignore->patterns.byLiteral.size());
+        for (size_t i = 0; sound && i < m_pathTexts.size(); ++i)
+            sound = within(m_pathTexts[i].malwareLine, m_malware->lines.size())
+                && within(m_pathTexts[i].other, m_otherUses.size());
+        for (size_t i = 0; sound && i < m_otherUses.size(); ++i) {
+            const OtherUse& o = m_otherUses[i];
+            sound = o.ignoreLine >= -1 && within(o.systemName, m_systemFile->linesOfName.size())
+                && within(o.malwareLiteral, m_malware->patterns.byLiteral.size())
+                && within(o.ignoreLiteral, m_ignore->patterns.byLiteral.size());
         }
         if (sound)
             return;
@@ -319,17 +326,33 @@ void MatchIndex::buildPathAutomaton(PathTextList& list, ImageReader* image)
     m_pathAutomaton = AhoCorasick(list.texts, &reportedAs);
     // Equal texts meet at the id reported for them; each base keeps its
     // first line there.
-    std::vector<PathText>& uses = m_pathTexts.edit();
-    uses.assign(list.texts.size(), PathText());
+    std::vector<PathText>& texts = m_pathTexts.edit();
+    std::vector<OtherUse>& others = m_otherUses.edit();
+    texts.assign(list.texts.size(), PathText());
+    others.clear();
+    constexpr uint32_t valueMask = (1u << PathTextList::kKindShift) - 1;
     for (size_t i = 0; i < list.texts.size(); ++i) {
         if (reportedAs[i] < 0)
             continue;
-        PathText& to = uses[size_t(reportedAs[i])];
-        const PathText& from = list.uses[i];
-        for (int PathText::*kind : { &PathText::malwareLine, &PathText::ignoreLine, &PathText::systemName,
-                 &PathText::malwareLiteral, &PathText::ignoreLiteral })
-            if (to.*kind < 0)
-                to.*kind = from.*kind;
+        PathText& to = texts[size_t(reportedAs[i])];
+        const auto kind = UseKind(list.uses[i] >> PathTextList::kKindShift);
+        const int value = int(list.uses[i] & valueMask);
+        if (kind == UseKind::MalwareLine) {
+            if (to.malwareLine < 0)
+                to.malwareLine = value;
+            continue;
+        }
+        if (to.other < 0) {
+            to.other = int(others.size());
+            others.emplace_back();
+        }
+        OtherUse& o = others[size_t(to.other)];
+        int& field = kind == UseKind::IgnoreLine ? o.ignoreLine
+            : kind == UseKind::SystemName        ? o.systemName
+            : kind == UseKind::MalwareLiteral    ? o.malwareLiteral
+                                                 : o.ignoreLiteral;
+        if (field < 0)
+            field = value;
     }
 }
 
@@ -344,11 +367,12 @@ MatchIndex::PathHits MatchIndex::scanPath(const QString& lowerFile) const
     return out;
 }
 
-std::vector<int> MatchIndex::literalsFound(const PathHits& hits, int PathText::*kind) const
+std::vector<int> MatchIndex::literalsFound(const PathHits& hits, int OtherUse::*kind) const
 {
     std::vector<int> found;
     for (const PathHits::Hit& h : hits.hits) {
-        const int literal = m_pathTexts[size_t(h.text)].*kind;
+        const OtherUse* use = otherUse(h.text);
+        const int literal = use ? use->*kind : -1;
         if (literal >= 0 && std::find(found.begin(), found.end(), literal) == found.end())
             found.push_back(literal);
     }
@@ -387,7 +411,7 @@ void MatchIndex::prepareMalware(const BaseText& base, PathTextList& texts)
         // Every marker ends in '#': a line without one is a plain fragment.
         if (!entry.contains(QLatin1Char('#'))) {
             l.entry = entry;
-            texts.add(units(l.entry), { i });
+            texts.add(units(l.entry), UseKind::MalwareLine, i);
             continue;
         }
         if (textContains(entry, QStringLiteral("regexp#"))) {
@@ -414,16 +438,13 @@ void MatchIndex::prepareMalware(const BaseText& base, PathTextList& texts)
                 m->extensions.insert(l.entry, i);
         }
         else {
-            texts.add(units(l.entry), { i });
+            texts.add(units(l.entry), UseKind::MalwareLine, i);
         }
     }
     std::vector<std::u16string> literals;
     m->patterns.build(literals);
-    for (size_t k = 0; k < literals.size(); ++k) {
-        PathText use;
-        use.malwareLiteral = int(k);
-        texts.add(texts.keptUnits.emplace_back(std::move(literals[k])), use);
-    }
+    for (size_t k = 0; k < literals.size(); ++k)
+        texts.add(texts.keptUnits.emplace_back(std::move(literals[k])), UseKind::MalwareLiteral, int(k));
     m_malware = std::move(m);
 }
 
@@ -436,18 +457,13 @@ void MatchIndex::prepareIgnore(const BaseText& base, PathTextList& texts)
             g->patterns.add(i, line.mid(7));
         }
         else {
-            PathText use;
-            use.ignoreLine = i;
-            texts.add(units(line), use);
+            texts.add(units(line), UseKind::IgnoreLine, i);
         }
     }
     std::vector<std::u16string> literals;
     g->patterns.build(literals);
-    for (size_t k = 0; k < literals.size(); ++k) {
-        PathText use;
-        use.ignoreLiteral = int(k);
-        texts.add(texts.keptUnits.emplace_back(std::move(literals[k])), use);
-    }
+    for (size_t k = 0; k < literals.size(); ++k)
+        texts.add(texts.keptUnits.emplace_back(std::move(literals[k])), UseKind::IgnoreLiteral, int(k));
     m_ignore = std::move(g);
 }
 
@@ -489,11 +505,8 @@ void MatchIndex::prepareSystemFile(const BaseText& base, PathTextList& texts)
     std::vector<QString> names(size_t(nameId.size()));
     for (auto it = nameId.cbegin(); it != nameId.cend(); ++it)
         names[size_t(it.value())] = it.key();
-    for (size_t k = 0; k < names.size(); ++k) {
-        PathText use;
-        use.systemName = int(k);
-        texts.add(units(texts.keptLines.emplace_back(names[k])), use);
-    }
+    for (size_t k = 0; k < names.size(); ++k)
+        texts.add(units(texts.keptLines.emplace_back(names[k])), UseKind::SystemName, int(k));
     m_systemFile = std::move(f);
 }
 
@@ -532,7 +545,7 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& lowerFile, co
             best = *it;
     }
     // A pattern is tried before the other kinds of its own line.
-    const int p = m.patterns.firstFinding(path, literalsFound(hits, &PathText::malwareLiteral), best, "Malware.txt");
+    const int p = m.patterns.firstFinding(path, literalsFound(hits, &OtherUse::malwareLiteral), best, "Malware.txt");
     if (p >= 0) {
         hit.line = m.patterns.line[size_t(p)];
         hit.byPattern = true;
@@ -552,12 +565,12 @@ bool MatchIndex::ignoreBaseHolds(const QString& lowerFile, const PathHits& hits)
 {
     int best = INT_MAX;
     for (const PathHits::Hit& h : hits.hits) {
-        const int line = m_pathTexts[size_t(h.text)].ignoreLine;
-        if (line >= 0)
-            best = std::min(best, line);
+        const OtherUse* use = otherUse(h.text);
+        if (use && use->ignoreLine >= 0)
+            best = std::min(best, use->ignoreLine);
     }
     return m_ignore->patterns.firstFinding(
-               lowerFile, literalsFound(hits, &PathText::ignoreLiteral), best, "IgnoreFiles.txt")
+               lowerFile, literalsFound(hits, &OtherUse::ignoreLiteral), best, "IgnoreFiles.txt")
         >= 0
         || best != INT_MAX;
 }
@@ -580,7 +593,8 @@ void MatchIndex::systemFileLinesNaming(const PathHits& hits, std::vector<int>& o
 {
     out.clear();
     for (const PathHits::Hit& h : hits.hits) {
-        const int name = m_pathTexts[size_t(h.text)].systemName;
+        const OtherUse* use = otherUse(h.text);
+        const int name = use ? use->systemName : -1;
         if (name < 0)
             continue;
         const std::vector<int>& lines = m_systemFile->linesOfName[size_t(name)];

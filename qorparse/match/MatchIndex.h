@@ -159,25 +159,32 @@ private:
         std::vector<std::vector<int>> linesOfName;
     };
 
-    // What a text of the path automaton stands for, in each base (-1: not
-    // there). Kept at the id the automaton reports for the text, which is
-    // that of the first equal text added.
-    struct PathText {
-        int malwareLine = -1; // the first Malware line with this entry
-        int ignoreLine = -1; // the first IgnoreFiles line with it
+    // What a text of the path automaton stands for besides a Malware entry
+    // (-1: not there). Few texts have such a use.
+    struct OtherUse {
+        int ignoreLine = -1; // the first IgnoreFiles line with this entry
         int systemName = -1; // a SystemFile name: index into linesOfName
         int malwareLiteral = -1; // a literal of the Malware patterns
         int ignoreLiteral = -1; // a literal of the IgnoreFiles patterns
     };
-    // While the index is built: every path text, each with what it stands for.
+    // Kept at the id the automaton reports for a text, which is that of the
+    // first equal text added.
+    struct PathText {
+        int malwareLine = -1; // the first Malware line with this entry
+        int other = -1; // index into m_otherUses
+    };
+    enum class UseKind : uint32_t { MalwareLine, IgnoreLine, SystemName, MalwareLiteral, IgnoreLiteral };
+    // While the index is built: every path text, each with what it stands
+    // for, packed as kind and value.
     struct PathTextList {
+        static constexpr int kKindShift = 29;
         std::vector<std::u16string_view> texts;
-        std::vector<PathText> uses;
+        std::vector<uint32_t> uses;
         // What the texts view, where the bases do not keep it; a deque's
         // strings never move.
         std::vector<QString> keptLines;
         std::deque<std::u16string> keptUnits;
-        void add(std::u16string_view text, PathText use);
+        void add(std::u16string_view text, UseKind kind, int value);
     };
 
     void prepareMalware(const BaseText& base, PathTextList& texts);
@@ -185,8 +192,14 @@ private:
     void prepareCmdLine(const BaseText& base);
     void prepareSystemFile(const BaseText& base, PathTextList& texts);
     void buildPathAutomaton(PathTextList& texts, ImageReader* image);
-    // The literal ids of one kind (a PathText member) among the hits.
-    std::vector<int> literalsFound(const PathHits& hits, int PathText::*kind) const;
+    // The text's other uses; null when it has none.
+    const OtherUse* otherUse(int text) const
+    {
+        const int other = m_pathTexts[size_t(text)].other;
+        return other < 0 ? nullptr : &m_otherUses[size_t(other)];
+    }
+    // The literal ids of one kind (an OtherUse member) among the hits.
+    std::vector<int> literalsFound(const PathHits& hits, int OtherUse::*kind) const;
 
     std::unique_ptr<Malware> m_malware;
     std::unique_ptr<Ignore> m_ignore;
@@ -194,4 +207,5 @@ private:
     std::unique_ptr<SystemFile> m_systemFile;
     AhoCorasick m_pathAutomaton;
     ArrayStore<PathText> m_pathTexts; // by reported id
+    ArrayStore<OtherUse> m_otherUses;
 };
