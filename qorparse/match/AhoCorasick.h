@@ -103,8 +103,18 @@ private:
     {
         const char16_t* const first = m_unit.data() + m_nodes[size_t(node)].firstChild;
         const char16_t* const last = m_unit.data() + m_nodes[size_t(node) + 1].firstChild;
-        const char16_t* const at = std::lower_bound(first, last, c);
-        return at != last && *at == c ? int(at - m_unit.data()) : 0;
+        // Branch-free halving: which half holds the unit is as good as
+        // random, so a branch on it mispredicts about every other step.
+        std::size_t n = std::size_t(last - first);
+        if (n == 0)
+            return 0;
+        const char16_t* at = first;
+        while (n > 1) {
+            const std::size_t half = n / 2;
+            at = at[half] <= c ? at + half : at;
+            n -= half;
+        }
+        return *at == c ? int(at - m_unit.data()) : 0;
     }
     int next(int state, char16_t c) const
     {
