@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
@@ -53,6 +54,46 @@ void refuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*,
 {
     t_entityDeclared = true;
     xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+// An element goes into the tree without its attributes; they are kept
+// beside it, each value decoded as libxml2 would have stored it: a value
+// holding a reference is read through the same routine its tree builder
+// uses, and every other value is its bytes.
+void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+    int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount, const xmlChar** attributes)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    const int depth = ctxt->nodeNr;
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, 0, 0, nullptr);
+    // Attributes that only a DTD default supplies were never in the tree.
+    const int own = attributeCount - defaultedCount;
+    if (ctxt->nodeNr != depth + 1 || own <= 0)
+        return;
+    auto& parsed = *static_cast<LogDocument::ParsedAttributes*>(ctxt->_private);
+    const auto first = uint32_t(parsed.values.size());
+    for (int i = 0; i < own; ++i) {
+        const xmlChar* const* a = attributes + 5 * i;
+        const auto* value = reinterpret_cast<const char*>(a[3]);
+        const auto length = int(a[4] - a[3]);
+        QString decoded;
+        if (std::memchr(value, '&', size_t(length))) {
+            xmlNodePtr list = xmlStringLenGetNodeList(ctxt->myDoc, a[3], length);
+            if (list && !list->next && list->type == XML_TEXT_NODE)
+                decoded = QString::fromUtf8(reinterpret_cast<const char*>(list->content));
+            else {
+                xmlChar* v = xmlNodeListGetString(ctxt->myDoc, list, 0);
+                decoded = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString(QLatin1String(""));
+                xmlFree(v);
+            }
+            xmlFreeNodeList(list);
+        }
+        else
+            decoded = length ? QString::fromUtf8(value, length) : QString(QLatin1String(""));
+        parsed.values.push_back({ reinterpret_cast<const char*>(a[0]), std::move(decoded) });
+    }
+    parsed.spans.emplace_back(first, uint32_t(own));
+    ctxt->node->_private = reinterpret_cast<void*>(uintptr_t(parsed.spans.size()));
 }
 
 } // namespace
@@ -120,87 +161,70 @@ XmlNode XmlNode::findChild(const QString& name) const
 
 namespace {
 
-// The attribute as xmlHasProp finds it; the element's own attributes are
-// walked here, without a call per name, and only a document with a DTD,
-// which may declare defaults, goes through libxml2.
-xmlAttrPtr findAttribute(xmlNodePtr node, const char* name)
+// An attribute no element carries, as a document with a DTD may declare it
+// with a default: libxml2 finds the declaration, whose value reads as empty.
+// Only such documents come here.
+xmlAttrPtr declaredAttribute(xmlNodePtr node, const char* name)
 {
-    for (xmlAttrPtr a = node->properties; a; a = a->next) {
-        const char* n = reinterpret_cast<const char*>(a->name);
-        if (n[0] == name[0] && std::strcmp(n, name) == 0)
-            return a;
-    }
     if (node->doc && (node->doc->intSubset || node->doc->extSubset))
         return xmlHasProp(node, reinterpret_cast<const xmlChar*>(name));
     return nullptr;
 }
 
-// The value's bytes when it is one text node, as nearly every value is.
-const char* plainValue(xmlAttrPtr a)
+QString declaredValue(xmlNodePtr node, xmlAttrPtr a)
 {
     if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE)
-        return reinterpret_cast<const char*>(a->children->content);
-    return nullptr;
+        return QString::fromUtf8(reinterpret_cast<const char*>(a->children->content));
+    // References stay as written (inLine 0): a read never grows beyond the file's own bytes.
+    xmlChar* v = xmlNodeListGetString(node->doc, a->children, 0);
+    QString out = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString(QLatin1String(""));
+    xmlFree(v);
+    return out;
 }
 
 } // namespace
+
+const LogDocument::Attribute* LogDocument::findAttribute(const _xmlNode* node, const char* name) const
+{
+    const auto span = reinterpret_cast<uintptr_t>(node->_private);
+    if (span == 0 || span > m_attributes.spans.size())
+        return nullptr;
+    const auto [first, count] = m_attributes.spans[span - 1];
+    for (const Attribute *a = m_attributes.values.data() + first, *end = a + count; a != end; ++a)
+        if (a->name[0] == name[0] && std::strcmp(a->name, name) == 0)
+            return a;
+    return nullptr;
+}
 
 std::optional<QString> XmlNode::attribute(const char* name) const
 {
     if (!m_node || m_node->type != XML_ELEMENT_NODE)
         return std::nullopt;
-    xmlAttrPtr a = findAttribute(m_node, name);
-    if (!a)
-        return std::nullopt;
-    if (const char* plain = plainValue(a))
-        return QString::fromUtf8(plain);
-    // References stay as written (inLine 0): a read never grows beyond the file's own bytes.
-    xmlChar* v = xmlNodeListGetString(m_node->doc, a->children, 0);
-    QString out = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString(QLatin1String(""));
-    xmlFree(v);
-    return out;
+    if (const auto* a = m_doc->findAttribute(m_node, name))
+        return a->value;
+    if (xmlAttrPtr d = declaredAttribute(m_node, name))
+        return declaredValue(m_node, d);
+    return std::nullopt;
 }
 
 bool XmlNode::usable(const char* name) const
 {
     if (!m_node || m_node->type != XML_ELEMENT_NODE)
         return false;
-    xmlAttrPtr a = findAttribute(m_node, name);
-    if (!a)
-        return false;
-    // Decoding never turns bytes into nothing: a plain value is usable when
-    // it has a byte.
-    if (const char* plain = plainValue(a))
-        return plain[0] != 0;
-    const auto v = attribute(name);
-    return v && !v->isEmpty();
+    if (const auto* a = m_doc->findAttribute(m_node, name))
+        return !a->value.isEmpty();
+    xmlAttrPtr d = declaredAttribute(m_node, name);
+    return d && !declaredValue(m_node, d).isEmpty();
 }
 
 bool XmlNode::equals(const char* name, const QString& value) const
 {
     if (!m_node || m_node->type != XML_ELEMENT_NODE)
         return false;
-    xmlAttrPtr a = findAttribute(m_node, name);
-    if (!a)
-        return false;
-    const char* plain = plainValue(a);
-    if (!plain) {
-        const auto v = attribute(name);
-        return v && *v == value;
-    }
-    // Compared in place while the bytes are ASCII: up to there each byte is
-    // one character of the decoded value.
-    const qsizetype n = value.size();
-    const QChar* q = value.constData();
-    for (qsizetype i = 0;; ++i) {
-        const auto c = static_cast<unsigned char>(plain[i]);
-        if (c >= 0x80)
-            return QString::fromUtf8(plain) == value;
-        if (i == n)
-            return c == 0;
-        if (c == 0 || c != q[i].unicode())
-            return false;
-    }
+    if (const auto* a = m_doc->findAttribute(m_node, name))
+        return a->value == value;
+    xmlAttrPtr d = declaredAttribute(m_node, name);
+    return d && declaredValue(m_node, d) == value;
 }
 
 LogDocument::LogDocument() = default;
@@ -232,6 +256,9 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
         return ParseError { -1, -1, analyserText(AnalyserText::XmlOutOfMemory) };
     }
     ctxt->sax->entityDecl = refuseEntityDeclaration;
+    ctxt->sax->startElementNs = startElement;
+    ParsedAttributes parsed;
+    ctxt->_private = &parsed;
     t_entityDeclared = false;
     // No network, no DTD loading, no entity substitution.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
@@ -256,6 +283,7 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     if (m_doc)
         xmlFreeDoc(m_doc);
     m_doc = doc;
+    m_attributes = std::move(parsed);
     m_childCache.clear();
     m_lastParent = nullptr;
     m_lastChildren = nullptr;

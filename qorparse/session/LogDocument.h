@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -81,11 +83,27 @@ public:
     int documentChildCount() const;
     XmlNode documentChild(int index) const;
 
+    // An element's attribute as parsed: its local name (held by the
+    // document's name dictionary) and its value, decoded once.
+    struct Attribute {
+        const char* name;
+        QString value;
+    };
+    // Attributes are taken out of the tree while it is built: a report is
+    // some ten attributes a record, and as libxml2 nodes they made up nine
+    // tenths of the tree, each value decoded again at every read.
+    struct ParsedAttributes {
+        std::vector<Attribute> values;
+        std::vector<std::pair<uint32_t, uint32_t>> spans; // first value and count, per element that has any
+    };
+
 private:
     friend class XmlNode;
     const std::vector<_xmlNode*>& childrenOf(_xmlNode* node) const;
+    const Attribute* findAttribute(const _xmlNode* node, const char* name) const;
 
     _xmlDoc* m_doc = nullptr;
+    ParsedAttributes m_attributes;
     bool m_hasDeclaration = false;
     std::vector<_xmlNode*> m_docChildren;
     mutable std::unordered_map<_xmlNode*, std::vector<_xmlNode*>> m_childCache;

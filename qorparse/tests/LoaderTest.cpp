@@ -77,7 +77,8 @@ TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
 {
     TestApp app;
     const QByteArray item = "<PROCESS><ITEM File=\"C:\\Банк\\a.exe\" CheckResult=\"-1\" MD5=\"\" "
-                            "Descr=\"a&amp;b&#65;\" Lang=\"Ж\"/></PROCESS>";
+                            "Descr=\"a&amp;b&#65;\" Lang=\"Ж\" Name=\"&#38;#38;\" RegKey=\"&#x26;amp;\" "
+                            "X1=\"a\tb&#9;c\"/></PROCESS>";
     const struct {
         const char* name;
         QString value;
@@ -97,6 +98,10 @@ TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
         { "File", "C:\\Банк\\a.exe", true },
         { "File", "C:\\Банк\\a.ex", false },
         { "PID", "", false },
+        // A reference is decoded once: what it stands for is never read again.
+        { "Name", "&#38;", true },
+        { "RegKey", "&amp;", true },
+        { "X1", "a b\tc", true },
     };
     // The same element read plain and in a report whose DTD could give defaults.
     const QByteArray plain = reportXml(item);
@@ -117,6 +122,8 @@ TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
         EXPECT_TRUE(record.usable("File"));
         EXPECT_FALSE(record.usable("MD5"));
         EXPECT_FALSE(record.attribute("PID").has_value());
+        // Only a declared default, as libxml2 reads one: present, and empty.
+        EXPECT_EQ(record.attribute("Is64"), xml == withDtd ? std::optional<QString>(QString()) : std::nullopt);
     }
 }
 
