@@ -42,7 +42,10 @@ bool keepFreedHeapPages()
 {
 #ifdef __GLIBC__
     // The trim threshold above the block keeps it on the heap once freed.
-    if (mallopt(M_MMAP_THRESHOLD, int(kKeptBelow)) != 1 || mallopt(M_TRIM_THRESHOLD, int(2 * kKeptBelow)) != 1)
+    // One arena: the window's worker thread then allocates from the same
+    // heap, under the same rules, as the command line's one thread.
+    if (mallopt(M_MMAP_THRESHOLD, int(kKeptBelow)) != 1 || mallopt(M_TRIM_THRESHOLD, int(2 * kKeptBelow)) != 1
+        || mallopt(M_ARENA_MAX, 1) != 1)
         return false;
     adviseLargePages();
     return true;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -89,6 +90,12 @@ TEST(HeapReuse, TheHeapAfterStartUpMayUseLargePages)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(largePagesAllowedAt(block + size / 2), 1);
     std::free(block);
+    // The window analyses on a worker thread.
+    std::thread([&] {
+        char* own = static_cast<char*>(std::malloc(size));
+        EXPECT_EQ(largePagesAllowedAt(own + size / 2), 1);
+        std::free(own);
+    }).join();
 }
 
 } // namespace
