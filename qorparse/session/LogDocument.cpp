@@ -56,45 +56,142 @@ void refuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*,
     xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
 }
 
-// An element goes into the tree without its attributes; they are kept
-// beside it, each value decoded as libxml2 would have stored it: a value
-// holding a reference is read through the same routine its tree builder
-// uses, and every other value is its bytes.
-void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
-    int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount, const xmlChar** attributes)
-{
-    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-    const int depth = ctxt->nodeNr;
-    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, 0, 0, nullptr);
-    // Attributes that only a DTD default supplies were never in the tree.
-    const int own = attributeCount - defaultedCount;
-    if (ctxt->nodeNr != depth + 1 || own <= 0)
-        return;
-    auto& parsed = *static_cast<LogDocument::ParsedAttributes*>(ctxt->_private);
-    const auto first = uint32_t(parsed.values.size());
-    for (int i = 0; i < own; ++i) {
-        const xmlChar* const* a = attributes + 5 * i;
-        const auto* value = reinterpret_cast<const char*>(a[3]);
-        const auto length = int(a[4] - a[3]);
-        QString decoded;
-        if (std::memchr(value, '&', size_t(length))) {
-            xmlNodePtr list = xmlStringLenGetNodeList(ctxt->myDoc, a[3], length);
-            if (list && !list->next && list->type == XML_TEXT_NODE)
-                decoded = QString::fromUtf8(reinterpret_cast<const char*>(list->content));
-            else {
-                xmlChar* v = xmlNodeListGetString(ctxt->myDoc, list, 0);
-                decoded = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString(QLatin1String(""));
-                xmlFree(v);
-            }
-            xmlFreeNodeList(list);
-        }
-        else
-            decoded = length ? QString::fromUtf8(value, length) : QString(QLatin1String(""));
-        parsed.values.push_back({ reinterpret_cast<const char*>(a[0]), std::move(decoded) });
+// Builds, beside libxml2's tree, what LogDocument keeps of it. Each SAX
+// event first goes to libxml2's own tree builder; a node it adds to an open
+// element is then listed as that element's child.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(xmlSAXHandler& sax)
+        : m_characters(sax.characters)
+        , m_cdata(sax.cdataBlock)
+        , m_comment(sax.comment)
+        , m_instruction(sax.processingInstruction)
+        , m_reference(sax.reference)
+    {
+        sax.startElementNs = startElement;
+        sax.endElementNs = endElement;
+        sax.characters = characters;
+        sax.cdataBlock = cdata;
+        sax.comment = comment;
+        sax.processingInstruction = instruction;
+        sax.reference = reference;
     }
-    parsed.spans.emplace_back(first, uint32_t(own));
-    ctxt->node->_private = reinterpret_cast<void*>(uintptr_t(parsed.spans.size()));
-}
+
+    LogDocument::Parsed parsed;
+
+private:
+    static TreeBuilder& of(void* context) { return *static_cast<TreeBuilder*>(context_(context)->_private); }
+    static xmlParserCtxtPtr context_(void* context) { return static_cast<xmlParserCtxtPtr>(context); }
+
+    // Lists the node libxml2 just added under parent, if it added one: a
+    // text merged into the text before it adds none.
+    void listAdded(const xmlNode* parent, const xmlNode* lastBefore, uint32_t attributes = 0)
+    {
+        if (parent && parent->last != lastBefore && !m_open.empty() && m_open.back().first == parent)
+            m_open.back().second.push_back({ parent->last, attributes });
+    }
+    template <class Call> static void added(void* context, Call call)
+    {
+        xmlNodePtr parent = context_(context)->node;
+        const xmlNode* before = parent ? parent->last : nullptr;
+        call();
+        of(context).listAdded(parent, before);
+    }
+
+    // An element goes into the tree without its attributes; they are kept
+    // beside it, each value decoded as libxml2 would have stored it: a value
+    // holding a reference is read through the same routine its tree builder
+    // uses, and every other value is its bytes.
+    static void startElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+        int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
+        const xmlChar** attributes)
+    {
+        xmlParserCtxtPtr ctxt = context_(context);
+        TreeBuilder& b = of(context);
+        xmlNodePtr parent = ctxt->node;
+        const xmlNode* before = parent ? parent->last : nullptr;
+        const int depth = ctxt->nodeNr;
+        xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, 0, 0, nullptr);
+        if (ctxt->nodeNr != depth + 1)
+            return;
+        xmlNodePtr element = ctxt->node;
+        // Attributes that only a DTD default supplies were never in the tree.
+        const int own = attributeCount - defaultedCount;
+        uint32_t span = 0;
+        if (own > 0) {
+            LogDocument::Parsed& parsed = b.parsed;
+            const auto first = uint32_t(parsed.values.size());
+            for (int i = 0; i < own; ++i) {
+                const xmlChar* const* a = attributes + 5 * i;
+                parsed.values.push_back(
+                    { reinterpret_cast<const char*>(a[0]), decodedValue(ctxt->myDoc, a[3], int(a[4] - a[3])) });
+            }
+            parsed.spans.emplace_back(first, uint32_t(own));
+            span = uint32_t(parsed.spans.size());
+            element->_private = reinterpret_cast<void*>(uintptr_t(span));
+        }
+        b.listAdded(parent, before, span);
+        b.m_open.emplace_back(element, std::vector<XmlChild>());
+    }
+
+    static void endElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
+    {
+        TreeBuilder& b = of(context);
+        const xmlNode* closing = context_(context)->node;
+        xmlSAX2EndElementNs(context, localName, prefix, uri);
+        if (b.m_open.empty() || b.m_open.back().first != closing)
+            return;
+        if (!b.m_open.back().second.empty())
+            b.parsed.children.emplace(closing, std::move(b.m_open.back().second));
+        b.m_open.pop_back();
+    }
+
+    static QString decodedValue(xmlDocPtr doc, const xmlChar* value, int length)
+    {
+        if (!std::memchr(value, '&', size_t(length)))
+            return length ? QString::fromUtf8(reinterpret_cast<const char*>(value), length)
+                          : QString(QLatin1String(""));
+        xmlNodePtr list = xmlStringLenGetNodeList(doc, value, length);
+        QString decoded;
+        if (list && !list->next && list->type == XML_TEXT_NODE)
+            decoded = QString::fromUtf8(reinterpret_cast<const char*>(list->content));
+        else {
+            xmlChar* v = xmlNodeListGetString(doc, list, 0);
+            decoded = v ? QString::fromUtf8(reinterpret_cast<const char*>(v)) : QString(QLatin1String(""));
+            xmlFree(v);
+        }
+        xmlFreeNodeList(list);
+        return decoded;
+    }
+
+    static void characters(void* context, const xmlChar* text, int length)
+    {
+        added(context, [&] { of(context).m_characters(context, text, length); });
+    }
+    static void cdata(void* context, const xmlChar* text, int length)
+    {
+        added(context, [&] { of(context).m_cdata(context, text, length); });
+    }
+    static void comment(void* context, const xmlChar* text)
+    {
+        added(context, [&] { of(context).m_comment(context, text); });
+    }
+    static void instruction(void* context, const xmlChar* target, const xmlChar* data)
+    {
+        added(context, [&] { of(context).m_instruction(context, target, data); });
+    }
+    static void reference(void* context, const xmlChar* name)
+    {
+        added(context, [&] { of(context).m_reference(context, name); });
+    }
+
+    charactersSAXFunc m_characters;
+    cdataBlockSAXFunc m_cdata;
+    commentSAXFunc m_comment;
+    processingInstructionSAXFunc m_instruction;
+    referenceSAXFunc m_reference;
+    std::vector<std::pair<const xmlNode*, std::vector<XmlChild>>> m_open;
+};
 
 } // namespace
 
@@ -128,9 +225,23 @@ QString XmlNode::xml() const
     return QStringLiteral("<") + name() + QStringLiteral(">");
 }
 
-const std::vector<_xmlNode*>& XmlNode::children() const
+XmlNode::XmlNode(const LogDocument* doc, _xmlNode* node)
+    : m_doc(doc)
+    , m_node(node)
+    , m_attributes(node ? uint32_t(reinterpret_cast<uintptr_t>(node->_private)) : 0)
+{
+}
+
+const std::vector<XmlChild>& XmlNode::children() const
 {
     return m_doc->childrenOf(m_node);
+}
+
+// Only elements have attributes kept: an element known by them is one
+// without reading its node.
+bool XmlNode::isElement() const
+{
+    return m_node && (m_attributes != 0 || m_node->type == XML_ELEMENT_NODE);
 }
 
 int XmlNode::childCount() const
@@ -153,8 +264,9 @@ XmlNode XmlNode::findChild(const QString& name) const
     if (!m_node)
         return {};
     const QByteArray n = name.toUtf8();
-    for (_xmlNode* c : children())
-        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>(n.constData())))
+    for (const XmlChild& c : children())
+        if (c.node->type == XML_ELEMENT_NODE
+            && xmlStrEqual(c.node->name, reinterpret_cast<const xmlChar*>(n.constData())))
             return XmlNode(m_doc, c);
     return {};
 }
@@ -163,14 +275,6 @@ namespace {
 
 // An attribute no element carries, as a document with a DTD may declare it
 // with a default: libxml2 finds the declaration, whose value reads as empty.
-// Only such documents come here.
-xmlAttrPtr declaredAttribute(xmlNodePtr node, const char* name)
-{
-    if (node->doc && (node->doc->intSubset || node->doc->extSubset))
-        return xmlHasProp(node, reinterpret_cast<const xmlChar*>(name));
-    return nullptr;
-}
-
 QString declaredValue(xmlNodePtr node, xmlAttrPtr a)
 {
     if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE)
@@ -184,13 +288,12 @@ QString declaredValue(xmlNodePtr node, xmlAttrPtr a)
 
 } // namespace
 
-const LogDocument::Attribute* LogDocument::findAttribute(const _xmlNode* node, const char* name) const
+const LogDocument::Attribute* LogDocument::findAttribute(uint32_t span, const char* name) const
 {
-    const auto span = reinterpret_cast<uintptr_t>(node->_private);
-    if (span == 0 || span > m_attributes.spans.size())
+    if (span == 0 || span > m_parsed.spans.size())
         return nullptr;
-    const auto [first, count] = m_attributes.spans[span - 1];
-    for (const Attribute *a = m_attributes.values.data() + first, *end = a + count; a != end; ++a)
+    const auto [first, count] = m_parsed.spans[span - 1];
+    for (const Attribute *a = m_parsed.values.data() + first, *end = a + count; a != end; ++a)
         if (a->name[0] == name[0] && std::strcmp(a->name, name) == 0)
             return a;
     return nullptr;
@@ -198,33 +301,34 @@ const LogDocument::Attribute* LogDocument::findAttribute(const _xmlNode* node, c
 
 std::optional<QString> XmlNode::attribute(const char* name) const
 {
-    if (!m_node || m_node->type != XML_ELEMENT_NODE)
+    if (!isElement())
         return std::nullopt;
-    if (const auto* a = m_doc->findAttribute(m_node, name))
+    if (const auto* a = m_doc->findAttribute(m_attributes, name))
         return a->value;
-    if (xmlAttrPtr d = declaredAttribute(m_node, name))
-        return declaredValue(m_node, d);
-    return std::nullopt;
+    if (!m_doc->m_declaresAttributes)
+        return std::nullopt;
+    xmlAttrPtr d = xmlHasProp(m_node, reinterpret_cast<const xmlChar*>(name));
+    return d ? std::optional<QString>(declaredValue(m_node, d)) : std::nullopt;
 }
 
 bool XmlNode::usable(const char* name) const
 {
-    if (!m_node || m_node->type != XML_ELEMENT_NODE)
+    if (!isElement())
         return false;
-    if (const auto* a = m_doc->findAttribute(m_node, name))
+    if (const auto* a = m_doc->findAttribute(m_attributes, name))
         return !a->value.isEmpty();
-    xmlAttrPtr d = declaredAttribute(m_node, name);
-    return d && !declaredValue(m_node, d).isEmpty();
+    const auto v = m_doc->m_declaresAttributes ? attribute(name) : std::nullopt;
+    return v && !v->isEmpty();
 }
 
 bool XmlNode::equals(const char* name, const QString& value) const
 {
-    if (!m_node || m_node->type != XML_ELEMENT_NODE)
+    if (!isElement())
         return false;
-    if (const auto* a = m_doc->findAttribute(m_node, name))
+    if (const auto* a = m_doc->findAttribute(m_attributes, name))
         return a->value == value;
-    xmlAttrPtr d = declaredAttribute(m_node, name);
-    return d && declaredValue(m_node, d) == value;
+    const auto v = m_doc->m_declaresAttributes ? attribute(name) : std::nullopt;
+    return v && *v == value;
 }
 
 LogDocument::LogDocument() = default;
@@ -256,9 +360,8 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
         return ParseError { -1, -1, analyserText(AnalyserText::XmlOutOfMemory) };
     }
     ctxt->sax->entityDecl = refuseEntityDeclaration;
-    ctxt->sax->startElementNs = startElement;
-    ParsedAttributes parsed;
-    ctxt->_private = &parsed;
+    TreeBuilder builder(*ctxt->sax);
+    ctxt->_private = &builder;
     t_entityDeclared = false;
     // No network, no DTD loading, no entity substitution.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
@@ -283,8 +386,8 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     if (m_doc)
         xmlFreeDoc(m_doc);
     m_doc = doc;
-    m_attributes = std::move(parsed);
-    m_childCache.clear();
+    m_declaresAttributes = doc->intSubset || doc->extSubset;
+    m_parsed = std::move(builder.parsed);
     m_lastParent = nullptr;
     m_lastChildren = nullptr;
     m_docChildren.clear();
@@ -322,21 +425,15 @@ XmlNode LogDocument::documentChild(int index) const
     return XmlNode(this, m_docChildren[size_t(index)]);
 }
 
-const std::vector<_xmlNode*>& LogDocument::childrenOf(_xmlNode* node) const
+const std::vector<XmlChild>& LogDocument::childrenOf(const _xmlNode* node) const
 {
     // A pass walks one section child by child: the last node asked for is
     // nearly always the one asked for again.
     if (node == m_lastParent)
         return *m_lastChildren;
-    auto it = m_childCache.find(node);
-    if (it == m_childCache.end()) {
-        std::vector<_xmlNode*> v;
-        if (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE)
-            for (xmlNodePtr c = node->children; c; c = c->next)
-                v.push_back(c);
-        it = m_childCache.emplace(node, std::move(v)).first;
-    }
+    static const std::vector<XmlChild> none;
+    const auto it = m_parsed.children.find(node);
     m_lastParent = node;
-    m_lastChildren = &it->second;
-    return it->second;
+    m_lastChildren = it == m_parsed.children.end() ? &none : &it->second;
+    return *m_lastChildren;
 }

@@ -14,15 +14,25 @@ struct _xmlNode;
 
 class LogDocument;
 
+// A child as its parent lists it: the node, and where its attributes are
+// kept, so a pass reading a record's attributes never reads the record's
+// tree node.
+struct XmlChild {
+    _xmlNode* node;
+    uint32_t attributes; // 0: none
+};
+
 // A node of the loaded report as the passes read it: a name, child nodes by
 // index, the first child of a given name, and attributes that are absent
 // (nullopt) or present (possibly empty). A default-constructed node is null.
 class XmlNode {
 public:
     XmlNode() = default;
-    XmlNode(const LogDocument* doc, _xmlNode* node)
+    XmlNode(const LogDocument* doc, _xmlNode* node);
+    XmlNode(const LogDocument* doc, const XmlChild& child)
         : m_doc(doc)
-        , m_node(node)
+        , m_node(child.node)
+        , m_attributes(child.attributes)
     {
     }
 
@@ -47,10 +57,12 @@ public:
     _xmlNode* raw() const { return m_node; }
 
 private:
-    const std::vector<_xmlNode*>& children() const;
+    const std::vector<XmlChild>& children() const;
+    bool isElement() const;
 
     const LogDocument* m_doc = nullptr;
     _xmlNode* m_node = nullptr;
+    uint32_t m_attributes = 0;
 };
 
 // The XML report loaded with libxml2: no network, no entity expansion,
@@ -89,24 +101,27 @@ public:
         const char* name;
         QString value;
     };
-    // Attributes are taken out of the tree while it is built: a report is
-    // some ten attributes a record, and as libxml2 nodes they made up nine
-    // tenths of the tree, each value decoded again at every read.
-    struct ParsedAttributes {
+    // What is kept beside the tree while it is built. Attributes: a report
+    // is some ten attributes a record, and as libxml2 nodes they made up
+    // nine tenths of the tree, each value decoded again at every read. The
+    // children of each element, listed as they are added, so that walking a
+    // section never visits its records' nodes.
+    struct Parsed {
         std::vector<Attribute> values;
         std::vector<std::pair<uint32_t, uint32_t>> spans; // first value and count, per element that has any
+        std::unordered_map<const _xmlNode*, std::vector<XmlChild>> children;
     };
 
 private:
     friend class XmlNode;
-    const std::vector<_xmlNode*>& childrenOf(_xmlNode* node) const;
-    const Attribute* findAttribute(const _xmlNode* node, const char* name) const;
+    const std::vector<XmlChild>& childrenOf(const _xmlNode* node) const;
+    const Attribute* findAttribute(uint32_t span, const char* name) const;
 
     _xmlDoc* m_doc = nullptr;
-    ParsedAttributes m_attributes;
+    bool m_declaresAttributes = false; // a DTD that may give defaults
+    Parsed m_parsed;
     bool m_hasDeclaration = false;
     std::vector<_xmlNode*> m_docChildren;
-    mutable std::unordered_map<_xmlNode*, std::vector<_xmlNode*>> m_childCache;
-    mutable _xmlNode* m_lastParent = nullptr;
-    mutable const std::vector<_xmlNode*>* m_lastChildren = nullptr;
+    mutable const _xmlNode* m_lastParent = nullptr;
+    mutable const std::vector<XmlChild>* m_lastChildren = nullptr;
 };

@@ -127,6 +127,27 @@ TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
     }
 }
 
+// Children are counted as the tree holds them: text split by references is
+// one node, blank text between records is none, and comments, CDATA and text
+// around records count, records and all.
+TEST(ReportLoader, ChildIndexesCountEveryNodeOfTheTree)
+{
+    TestApp app;
+    auto s = app.session();
+    ReadFile(*s,
+        writeTemp(app, "mixed.xml",
+            reportXml("<S>a&amp;b&#65;<![CDATA[x]]>d<!--m--><I a=\"1\"/>  <I/>\n tail</S>\n<T>\n  <I/>\n</T>")));
+    const XmlNode section = s->RootNode.findChild("S");
+    QStringList names;
+    for (int i = 0; i < section.childCount(); ++i)
+        names << section.child(i).name();
+    EXPECT_EQ(names.join(' '), "#text #cdata-section #text #comment I #text I #text");
+    EXPECT_EQ(section.child(4).text("a"), "1");
+    EXPECT_FALSE(section.child(6).attribute("a").has_value());
+    EXPECT_EQ(s->RootNode.findChild("T").childCount(), 1);
+    EXPECT_EQ(section.child(4).childCount(), 0);
+}
+
 TEST(ReportLoader, ExtensionsAreMatchedExactly)
 {
     TestApp app;
