@@ -46,7 +46,7 @@ QString decodeCodePage(const QByteArray& bytes, CodePage cp)
     return out;
 }
 
-QByteArray encodeCodePage(const QString& text, CodePage cp)
+char encodeCodePage(char16_t unit, CodePage cp)
 {
     static const auto reverse = [](CodePage c) {
         QHash<char16_t, char> r;
@@ -56,15 +56,19 @@ QByteArray encodeCodePage(const QString& text, CodePage cp)
                 r.insert(t[i], char(0x80 + i));
         return r;
     };
+    if (unit < 0x80)
+        return char(unit);
     static const QHash<char16_t, char> r1251 = reverse(CodePage::Cp1251);
     static const QHash<char16_t, char> r866 = reverse(CodePage::Cp866);
-    const QHash<char16_t, char>& r = cp == CodePage::Cp866 ? r866 : r1251;
+    return (cp == CodePage::Cp866 ? r866 : r1251).value(unit, '?');
+}
+
+QByteArray encodeCodePage(const QString& text, CodePage cp)
+{
     QByteArray out(text.size(), Qt::Uninitialized);
     char* d = out.data();
     const QChar* p = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = p[i].unicode();
-        d[i] = u < 0x80 ? char(u) : r.value(u, '?');
-    }
+    for (qsizetype i = 0; i < text.size(); ++i)
+        d[i] = encodeCodePage(p[i].unicode(), cp);
     return out;
 }

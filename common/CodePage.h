@@ -11,3 +11,4 @@ enum class CodePage { Cp1251, Cp866 };
 QString decodeCodePage(const QByteArray& bytes, CodePage cp);
 // Characters the code page lacks become '?'.
 QByteArray encodeCodePage(const QString& text, CodePage cp);
+char encodeCodePage(char16_t unit, CodePage cp);

@@ -199,12 +199,19 @@ int MatchIndex::PatternLines::firstFinding(
 {
     if (line.empty() || line.front() > limit)
         return -1;
-    const QByteArray bytes = toAnsi(lowerText);
+    // The code page's bytes are made only for a regular expression to
+    // search; most texts leave every pattern out before that.
+    QByteArray bytes;
+    auto ansi = [&]() -> const QByteArray& {
+        if (bytes.isNull())
+            bytes = toAnsi(lowerText);
+        return bytes;
+    };
     std::vector<int> candidates(invalid);
     bool gateOpen = true;
     if (gate) {
         try {
-            gateOpen = findsIn(*gate, bytes);
+            gateOpen = findsIn(*gate, ansi());
         }
         catch (const std::exception&) {
             gateOpen = true; // let each pattern speak for itself
@@ -217,7 +224,7 @@ int MatchIndex::PatternLines::firstFinding(
             bool open = true;
             if (run.gate) {
                 try {
-                    open = findsIn(*run.gate, bytes);
+                    open = findsIn(*run.gate, ansi());
                 }
                 catch (const std::exception&) {
                     open = true;
@@ -231,10 +238,13 @@ int MatchIndex::PatternLines::firstFinding(
                 }
         }
     }
-    runFilter.scan(bytes.constData(), size_t(bytes.size()), [&](int p) {
-        candidates.push_back(p);
-        candidates.insert(candidates.end(), repeats[size_t(p)].begin(), repeats[size_t(p)].end());
-    });
+    runFilter.scan(
+        lowerText.utf16(), size_t(lowerText.size()),
+        [](char16_t u) { return u < 0x80 ? char(u) : encodeCodePage(u, CodePage::Cp1251); },
+        [&](int p) {
+            candidates.push_back(p);
+            candidates.insert(candidates.end(), repeats[size_t(p)].begin(), repeats[size_t(p)].end());
+        });
     for (const int id : found) {
         const std::vector<int>& ps = byLiteral[size_t(id)];
         candidates.insert(candidates.end(), ps.begin(), ps.end());
@@ -252,7 +262,7 @@ int MatchIndex::PatternLines::firstFinding(
         const CompiledPattern& c = compiled[size_t(p)];
         if (!c.regex)
             throw PassError(baseLineReason(baseFile, at, c.error));
-        if (searchAnsi(*c.regex, bytes, baseFile, at))
+        if (searchAnsi(*c.regex, ansi(), baseFile, at))
             return p;
         failed.push_back(same[size_t(p)]);
     }

@@ -49,10 +49,17 @@ public:
     // Calls onOwner once for each owner one of whose runs the text holds.
     template <class F> void scan(const char* text, std::size_t n, F&& onOwner) const
     {
+        scan(
+            text, n, [](char c) { return c; }, onOwner);
+    }
+    // The same over a text of other units, each read as the byte toByte gives.
+    template <class Unit, class ToByte, class F>
+    void scan(const Unit* text, std::size_t n, ToByte&& toByte, F&& onOwner) const
+    {
         const std::size_t words = m_used.size();
         uint64_t state[kMostWords] = {}, found[kMostWords] = {};
         for (std::size_t i = 0; i < n; ++i) {
-            const auto c = uint8_t(text[i]);
+            const auto c = uint8_t(toByte(text[i]));
             for (std::size_t w = 0; w < words; ++w) {
                 state[w] = ((state[w] << 1) | m_start[w]) & m_masks[w][c];
                 found[w] |= state[w] & m_final[w];
