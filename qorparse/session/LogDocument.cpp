@@ -80,8 +80,8 @@ public:
     LogDocument::Parsed parsed;
 
 private:
-    static TreeBuilder& of(void* context) { return *static_cast<TreeBuilder*>(context_(context)->_private); }
-    static xmlParserCtxtPtr context_(void* context) { return static_cast<xmlParserCtxtPtr>(context); }
+    static TreeBuilder& of(void* context) { return *static_cast<TreeBuilder*>(parserOf(context)->_private); }
+    static xmlParserCtxtPtr parserOf(void* context) { return static_cast<xmlParserCtxtPtr>(context); }
 
     // Lists the node libxml2 just added under parent, if it added one: a
     // text merged into the text before it adds none.
@@ -92,7 +92,7 @@ private:
     }
     template <class Call> static void added(void* context, Call call)
     {
-        xmlNodePtr parent = context_(context)->node;
+        xmlNodePtr parent = parserOf(context)->node;
         const xmlNode* before = parent ? parent->last : nullptr;
         call();
         of(context).listAdded(parent, before);
@@ -106,7 +106,7 @@ private:
         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaultedCount,
         const xmlChar** attributes)
     {
-        xmlParserCtxtPtr ctxt = context_(context);
+        xmlParserCtxtPtr ctxt = parserOf(context);
         TreeBuilder& b = of(context);
         xmlNodePtr parent = ctxt->node;
         const xmlNode* before = parent ? parent->last : nullptr;
@@ -137,7 +137,7 @@ private:
     static void endElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri)
     {
         TreeBuilder& b = of(context);
-        const xmlNode* closing = context_(context)->node;
+        const xmlNode* closing = parserOf(context)->node;
         xmlSAX2EndElementNs(context, localName, prefix, uri);
         if (b.m_open.empty() || b.m_open.back().first != closing)
             return;
