@@ -22,10 +22,31 @@ bool bSearchRegExp(const QString& text, const QString& pattern)
     return searchAnsi(*compiled.regex, toAnsi(text), nullptr, -1);
 }
 
+namespace {
+
+const MatchIndex::PathHits& hitsIn(RunState::PathAnswers& a, const MatchIndex& index, const QString& lowerText)
+{
+    if (!a.hits)
+        a.hits = index.scanPath(lowerText);
+    return *a.hits;
+}
+
+MatchIndex::MalwareHit firstMalwareLine(AnalysisSession& s, const QString& lowerFile)
+{
+    RunState::PathAnswers& a = s.pathAnswers(s.Bases, lowerFile);
+    if (!a.malware) {
+        const MatchIndex& index = s.Bases->index();
+        a.malware = index.firstMalwareLine(lowerFile, hitsIn(a, index, lowerFile));
+    }
+    return *a.malware;
+}
+
+} // namespace
+
 bool bSearchMalware(AnalysisSession& s, const RecordUnderTest& r)
 {
     const MatchIndex& index = s.Bases->index();
-    const MatchIndex::MalwareHit hit = index.firstMalwareLine(r.lowerFile, r.pathHits(index, r.lowerFile));
+    const MatchIndex::MalwareHit hit = firstMalwareLine(s, r.lowerFile);
     if (hit.line < 0)
         return false;
     const QString& file = r.file;
@@ -67,8 +88,12 @@ bool bSearchMalware(AnalysisSession& s, const QString& file)
 
 bool bSearchIgnoreFile(AnalysisSession& s, const RecordUnderTest& r)
 {
-    const MatchIndex& index = s.Bases->index();
-    return !index.ignoreBaseHolds(r.lowerFile, r.pathHits(index, r.lowerFile));
+    RunState::PathAnswers& a = s.pathAnswers(s.Bases, r.lowerFile);
+    if (!a.ignored) {
+        const MatchIndex& index = s.Bases->index();
+        a.ignored = index.ignoreBaseHolds(r.lowerFile, hitsIn(a, index, r.lowerFile));
+    }
+    return !*a.ignored;
 }
 
 bool bSearchIgnoreFile(AnalysisSession& s, const QString& file)
@@ -108,8 +133,14 @@ bool bSearchSystemFile(AnalysisSession& s, const RecordUnderTest& r, const QStri
         s.Provenance.noteSource(s, "SystemFile.txt", 0);
         return true;
     }
-    std::vector<int> lines;
-    matcher.systemFileLinesNaming(r.pathHits(matcher, check.lowerFile), lines);
+    RunState::PathAnswers& a = s.pathAnswers(s.Bases, check.lowerFile);
+    if (!a.systemFileLines) {
+        std::vector<int> naming;
+        matcher.systemFileLinesNaming(hitsIn(a, matcher, check.lowerFile), naming);
+        a.systemFileLines = std::move(naming);
+    }
+    // A copy: judging a line may ask about other paths.
+    const std::vector<int> lines = *a.systemFileLines;
     for (int i : lines) {
         if (!check.judged())
             break;

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "common/LowerCase.h"
-#include "qorparse/match/MatchIndex.h"
 #include "qorparse/session/LogDocument.h"
 
 #include <QString>
-
-#include <optional>
 
 // The record a pass is testing, read once (GetNameFileMD5 and the passes'
 // own readers) and handed to every test and matcher of that record. The file
@@ -41,23 +38,4 @@ struct RecordUnderTest {
         cmdLine = c;
         lowerCmdLine = lowerCase(c);
     }
-
-    // What the index's path search finds in lowerText (the folded file, or
-    // a text a test made from it): searched by the first look-up that needs
-    // it, so the ignore, Malware and SystemFile tests of a record share one
-    // search. Another text is searched anew.
-    const MatchIndex::PathHits& pathHits(const MatchIndex& index, const QString& lowerText) const
-    {
-        if (!m_hits || m_hitsIndex != &index || m_hitsText != lowerText) {
-            m_hits = index.scanPath(lowerText);
-            m_hitsIndex = &index;
-            m_hitsText = lowerText;
-        }
-        return *m_hits;
-    }
-
-private:
-    mutable std::optional<MatchIndex::PathHits> m_hits;
-    mutable const MatchIndex* m_hitsIndex = nullptr;
-    mutable QString m_hitsText;
 };

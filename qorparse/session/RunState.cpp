@@ -18,6 +18,8 @@ void RunState::clearRunLists()
         if (l.cleared)
             (this->*l.list).clear();
     PassErrors.clear();
+    // A run keeps only the answers about its own report's paths.
+    m_pathAnswers.clear();
 }
 
 qint64 RunState::scanDay(const QString& scanDate)
@@ -27,4 +29,16 @@ qint64 RunState::scanDay(const QString& scanDate)
         m_scanDayText = scanDate;
     }
     return m_scanDay;
+}
+
+RunState::PathAnswers& RunState::pathAnswers(
+    const std::shared_ptr<const KnowledgeBase>& bases, const QString& lowerPath)
+{
+    // The weak pointer holds its control block, so bases loaded later can
+    // never be taken for the ones the answers came from.
+    if (m_pathAnswersBases.owner_before(bases) || bases.owner_before(m_pathAnswersBases)) {
+        m_pathAnswers.clear();
+        m_pathAnswersBases = bases;
+    }
+    return m_pathAnswers[lowerPath];
 }

@@ -2,12 +2,18 @@
 
 #include "common/StringList.h"
 #include "qorparse/bases/ScriptFiles.h"
+#include "qorparse/match/MatchIndex.h"
 #include "qorparse/session/LogDocument.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
 #include <vector>
+
+class KnowledgeBase;
 
 // Every named list of a run: X(name, cleared). A cleared list is emptied by
 // ClearList at the start of every run; the others hold the loaded HTM log or
@@ -105,7 +111,24 @@ public:
     // with a creation date is aged against it.
     qint64 scanDay(const QString& scanDate);
 
+    // What the bases answer about one folded path, each answer found by the
+    // first test that asks. A report names the same file in many sections (a
+    // service's program is also a process, an autorun, a module), and every
+    // answer depends on the path and the bases alone, so it is kept while
+    // the bases stay the same. A reference is good until the next call.
+    struct PathAnswers {
+        std::optional<MatchIndex::PathHits> hits;
+        std::optional<bool> ignored;
+        std::optional<MatchIndex::MalwareHit> malware;
+        std::optional<std::vector<int>> systemFileLines;
+    };
+    PathAnswers& pathAnswers(const std::shared_ptr<const KnowledgeBase>& bases, const QString& lowerPath);
+
 private:
+    QHash<QString, PathAnswers> m_pathAnswers;
+    // Tells whether the answers are those of the current bases; it never
+    // keeps them loaded.
+    std::weak_ptr<const KnowledgeBase> m_pathAnswersBases;
     QString m_scanDayText;
     qint64 m_scanDay = 0;
 };
