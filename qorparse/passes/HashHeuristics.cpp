@@ -1,6 +1,5 @@
 #include "qorparse/passes/HashHeuristics.h"
 
-#include "common/LowerCase.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
@@ -95,7 +94,7 @@ bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
         return false;
     for (const HeuristicRow& row : kHeuristicRows) {
         const QString& folder = row.folder == 0 ? s.ProfileDir : s.ProfileFolders[size_t(row.folder)];
-        if (s.PathParts.count() == row.components && textContains(lower, lowerCase(folder)))
+        if (s.PathParts.count() == row.components && textContains(lower, s.lowerProfileFolder(row.folder, folder)))
             return true;
     }
     const QString name = fileNameWithoutExt(file);

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class KnowledgeBase;
@@ -124,7 +126,13 @@ public:
     };
     PathAnswers& pathAnswers(const std::shared_ptr<const KnowledgeBase>& bases, const QString& lowerPath);
 
+    // A profile folder lower-cased (folder 0: the profile itself), made
+    // again only when the folder's text changes: the heuristics test every
+    // path against them.
+    const QString& lowerProfileFolder(int folder, const QString& text);
+
 private:
+    std::array<std::pair<QString, QString>, 20> m_lowerProfileFolders;
     QHash<QString, PathAnswers> m_pathAnswers;
     // Tells whether the answers are those of the current bases; it never
     // keeps them loaded.
