@@ -90,7 +90,7 @@ bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
     const QString& file = r.file;
     s.PathParts = StringList(splitDelimited(file, QStringLiteral("\\")));
     const QString& lower = r.lowerFile;
-    if (lower.contains(QLatin1String(".lnk")) || extractFileExt(file).isEmpty())
+    if (textContains(lower, QLatin1String(".lnk")) || extractFileExt(file).isEmpty())
         return false;
     for (const HeuristicRow& row : kHeuristicRows) {
         const QString& folder = row.folder == 0 ? s.ProfileDir : s.ProfileFolders[size_t(row.folder)];
@@ -98,7 +98,7 @@ bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
             return true;
     }
     const QString name = fileNameWithoutExt(file);
-    return (readsAsInt32(name) && lower.contains(QLatin1String(".exe"))) || name.size() == 1;
+    return (readsAsInt32(name) && textContains(lower, QLatin1String(".exe"))) || name.size() == 1;
 }
 
 void SearchCreateToNMounth(AnalysisSession& s, const QString& createDate, const RecordUnderTest& r)

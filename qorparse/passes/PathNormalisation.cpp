@@ -6,6 +6,7 @@
 
 #include "common/LowerCase.h"
 #include "qorparse/match/ScriptStringText.h"
+#include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
 
 namespace {
@@ -31,17 +32,17 @@ bool mayNeedRewriting(const QString& path)
 void rewrite(const AnalysisSession& s, QString& result, QString& lower)
 {
     const auto replaceLower = [&](QLatin1String what, const QString& with) {
-        if (lower.contains(what) && result.contains(what)) {
+        if (textContains(lower, what) && textContains(result, what)) {
             result.replace(what, with);
             lower = lowerCase(result);
         }
     };
-    if (lower.contains(QLatin1String("%windir%"))) {
+    if (textContains(lower, QLatin1String("%windir%"))) {
         result = lower;
         result.replace(QLatin1String("%windir%\\"), s.WinDir);
         lower = lowerCase(result);
     }
-    if (result.contains(QLatin1String("\\\\?\\"))) {
+    if (textContains(result, QLatin1String("\\\\?\\"))) {
         result.remove(QLatin1String("\\\\?\\"));
         lower = lowerCase(result);
     }

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,30 @@ TEST(MatchPath, FormateNameFolderCutsOneLevelBelowTheFolder)
     for (const PathCase& c : cases) {
         const QStringList io = QString::fromUtf8(c.input).split(QLatin1Char('|'));
         EXPECT_EQ(FormateNameFolder(io[0], io[1]), QString::fromUtf8(c.expected)) << c.input;
+    }
+}
+
+// Both forms of "contains" agree with QString's, except that an empty
+// needle is never contained.
+TEST(MatchPath, TextContainsIsQStringsSearchWithoutTheEmptyNeedle)
+{
+    const PathCase cases[] = {
+        { "c:\\windows\\a.lnk", ".lnk" },
+        { "c:\\windows\\a.lnk", "c:\\" },
+        { "c:\\windows\\a.lnk", ".lnk2" },
+        { "c:\\windows\\a.lnk", "windowz" },
+        { "c:\\мои\\%windir%", "%windir%" },
+        { "%wind", "%windir%" },
+        { "abc", "" },
+        { "", "" },
+        { "", "a" },
+        { "aaab", "aab" },
+    };
+    for (const PathCase& c : cases) {
+        const QString haystack = QString::fromUtf8(c.input);
+        const bool expected = *c.expected && haystack.contains(QLatin1String(c.expected));
+        EXPECT_EQ(textContains(haystack, QString::fromUtf8(c.expected)), expected) << c.input << " " << c.expected;
+        EXPECT_EQ(textContains(haystack, QLatin1String(c.expected)), expected) << c.input << " " << c.expected;
     }
 }
 
