@@ -11,3 +11,21 @@ QString lowerCase(const QString& text);
 
 // lowerCase(text) == lower, without building the lowered text.
 bool equalsLowerCase(const QString& text, const QString& lower);
+
+// The lower case of a text that seldom changes (a folder of the report's
+// header), made again only when it is handed another text. The kept copy
+// holds the text's data, so the same data and length mean the same text.
+class LowerCaseCache {
+public:
+    const QString& of(const QString& text)
+    {
+        if (m_text.isNull() || m_text.constData() != text.constData() || m_text.size() != text.size()) {
+            m_text = text;
+            m_lower = lowerCase(text);
+        }
+        return m_lower;
+    }
+
+private:
+    QString m_text, m_lower;
+};

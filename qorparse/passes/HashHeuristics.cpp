@@ -94,7 +94,7 @@ bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
         return false;
     for (const HeuristicRow& row : kHeuristicRows) {
         const QString& folder = row.folder == 0 ? s.ProfileDir : s.ProfileFolders[size_t(row.folder)];
-        if (s.PathParts.count() == row.components && textContains(lower, s.lowerProfileFolder(row.folder, folder)))
+        if (s.PathParts.count() == row.components && textContains(lower, s.LowerProfileFolders[size_t(row.folder)].of(folder)))
             return true;
     }
     const QString name = fileNameWithoutExt(file);

@@ -9,6 +9,8 @@
 #include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
 
+#include <array>
+
 namespace {
 
 // Every rewrite of CorrectFileName needs a '%', '?' or '@' in the path, or
@@ -18,11 +20,20 @@ bool mayNeedRewriting(const QString& path)
 {
     const QLatin1String systemRoot("systemroot");
     const QStringView view(path);
+    // One test per unit for the four that can start a rewrite.
+    static constexpr auto marks = [] {
+        std::array<bool, 128> m {};
+        for (char c : { '%', '?', '@', '\\' })
+            m[size_t(c)] = true;
+        return m;
+    }();
     for (qsizetype i = 0; i < view.size(); ++i) {
-        const QChar c = view[i];
-        if (c == QLatin1Char('%') || c == QLatin1Char('?') || c == QLatin1Char('@'))
+        const char16_t c = view[i].unicode();
+        if (c >= 128 || !marks[c])
+            continue;
+        if (c != u'\\')
             return true;
-        if (c == QLatin1Char('\\') && i >= systemRoot.size() && view[i - 1] == QLatin1Char('t')
+        if (i >= systemRoot.size() && view[i - 1] == QLatin1Char('t')
             && view.sliced(i - systemRoot.size()).startsWith(systemRoot))
             return true;
     }

@@ -15,7 +15,7 @@ SystemFileCheck::SystemFileCheck(AnalysisSession& session, const RecordUnderTest
     , service(r.serviceName)
     , section(sec)
     , record(r.node)
-    , lowerWinDir(lowerCase(session.WinDir))
+    , lowerWinDir(session.LowerWinDir.of(session.WinDir))
 {
 }
 
@@ -27,7 +27,7 @@ SystemFileCheck::SystemFileCheck(
     , service(svc)
     , section(sec)
 {
-    lowerWinDir = lowerCase(session.WinDir);
+    lowerWinDir = session.LowerWinDir.of(session.WinDir);
     if (s.CurrentSectionNode)
         record = s.CurrentSectionNode.child(index);
 }

@@ -1,6 +1,5 @@
 #include "qorparse/session/RunState.h"
 
-#include "common/LowerCase.h"
 #include "qorparse/session/ReportDate.h"
 
 const std::vector<RunState::NamedList>& RunState::namedLists()
@@ -44,14 +43,3 @@ RunState::PathAnswers& RunState::pathAnswers(
     return m_pathAnswers[lowerPath];
 }
 
-const QString& RunState::lowerProfileFolder(int folder, const QString& text)
-{
-    auto& [kept, lower] = m_lowerProfileFolders[size_t(folder)];
-    // The kept copy holds the text's data, so a text with the same data and
-    // length is the same text.
-    if (kept.isNull() || kept.constData() != text.constData() || kept.size() != text.size()) {
-        kept = text;
-        lower = lowerCase(text);
-    }
-    return lower;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LowerCase.h"
 #include "common/StringList.h"
 #include "qorparse/bases/ScriptFiles.h"
 #include "qorparse/match/MatchIndex.h"
@@ -12,7 +13,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class KnowledgeBase;
@@ -126,13 +126,13 @@ public:
     };
     PathAnswers& pathAnswers(const std::shared_ptr<const KnowledgeBase>& bases, const QString& lowerPath);
 
-    // A profile folder lower-cased (folder 0: the profile itself), made
-    // again only when the folder's text changes: the heuristics test every
-    // path against them.
-    const QString& lowerProfileFolder(int folder, const QString& text);
+    // The profile folders (0: the profile itself) and the Windows folder
+    // lower-cased, each made once: the heuristics and the SystemFile rule
+    // test every path against them.
+    std::array<LowerCaseCache, 20> LowerProfileFolders;
+    LowerCaseCache LowerWinDir;
 
 private:
-    std::array<std::pair<QString, QString>, 20> m_lowerProfileFolders;
     QHash<QString, PathAnswers> m_pathAnswers;
     // Tells whether the answers are those of the current bases; it never
     // keeps them loaded.
