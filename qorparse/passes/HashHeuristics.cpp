@@ -88,7 +88,14 @@ bool bHeuristic(AnalysisSession& s, const QString& file)
 bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
 {
     const QString& file = r.file;
-    s.PathParts = StringList(splitDelimited(file, QStringLiteral("\\")));
+    // Splitting costs more than the rest of the test; a file met again takes
+    // the components it had.
+    RunState::PathAnswers& a = s.pathAnswers(s.Bases, r.lowerFile);
+    if (a.partsOf.isNull() || a.partsOf != file) {
+        a.parts = StringList(splitDelimited(file, QStringLiteral("\\")));
+        a.partsOf = file;
+    }
+    s.PathParts = a.parts;
     const QString& lower = r.lowerFile;
     if (textContains(lower, QLatin1String(".lnk")) || extractFileExt(file).isEmpty())
         return false;

@@ -20,6 +20,7 @@ void RunState::clearRunLists()
     PassErrors.clear();
     // A run keeps only the answers about its own report's paths.
     m_pathAnswers.clear();
+    m_lastAnswers = nullptr;
 }
 
 qint64 RunState::scanDay(const QString& scanDate)
@@ -39,7 +40,16 @@ RunState::PathAnswers& RunState::pathAnswers(
     if (m_pathAnswersBases.owner_before(bases) || bases.owner_before(m_pathAnswersBases)) {
         m_pathAnswers.clear();
         m_pathAnswersBases = bases;
+        m_lastAnswers = nullptr;
     }
-    return m_pathAnswers[lowerPath];
+    // The tests of a record ask about its path one after another. The kept
+    // copy holds the path's data, so the same data and length mean the same
+    // path; and only this function inserts, so the last answers have not
+    // moved since.
+    if (m_lastAnswers && lowerPath.constData() == m_lastPath.constData() && lowerPath.size() == m_lastPath.size())
+        return *m_lastAnswers;
+    m_lastPath = lowerPath;
+    m_lastAnswers = &m_pathAnswers[lowerPath];
+    return *m_lastAnswers;
 }
 

@@ -123,6 +123,10 @@ public:
         std::optional<bool> ignored;
         std::optional<MatchIndex::MalwareHit> malware;
         std::optional<std::vector<int>> systemFileLines;
+        // The components of partsOf, a file of this folded path, as the
+        // heuristics split it.
+        QString partsOf;
+        StringList parts;
     };
     PathAnswers& pathAnswers(const std::shared_ptr<const KnowledgeBase>& bases, const QString& lowerPath);
 
@@ -137,6 +141,8 @@ private:
     // Tells whether the answers are those of the current bases; it never
     // keeps them loaded.
     std::weak_ptr<const KnowledgeBase> m_pathAnswersBases;
+    QString m_lastPath;
+    PathAnswers* m_lastAnswers = nullptr;
     QString m_scanDayText;
     qint64 m_scanDay = 0;
 };

@@ -94,6 +94,17 @@ TEST(MatchHash, HeuristicFoldersAndNames)
         EXPECT_EQ(bHeuristic(*s, QString::fromUtf8(c.file)), c.fires) << c.file;
     bHeuristic(*s, QStringLiteral("\\\\c:\\a\\\\b.exe"));
     EXPECT_EQ(s->PathParts.lines(), QStringList({ "c:", "a", "b.exe" }));
+    // A path met again in another case gives its own components.
+    bHeuristic(*s, QStringLiteral("C:\\A\\B.exe"));
+    EXPECT_EQ(s->PathParts.lines(), QStringList({ "C:", "A", "B.exe" }));
+    bHeuristic(*s, QStringLiteral("c:\\a\\b.exe"));
+    EXPECT_EQ(s->PathParts.lines(), QStringList({ "c:", "a", "b.exe" }));
+    // A profile folder changed between tests counts at once.
+    const QString file = QStringLiteral("c:\\profiles\\other\\xy.exe");
+    s->ProfileDir = QStringLiteral("C:\\Profiles\\Other");
+    EXPECT_TRUE(bHeuristic(*s, file));
+    s->ProfileDir = QStringLiteral("C:\\Profiles\\Third");
+    EXPECT_FALSE(bHeuristic(*s, file));
 }
 
 TEST(MatchHash, RecentFilesWithinTheDayCount)
