@@ -48,7 +48,7 @@ bool onPathBoundary(const QString& path, qsizetype pos, qsizetype entryLength)
     return path.size() == entryLength;
 }
 
-bool readsAsInt32(const QString& text)
+bool readsAsInt32(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();

@@ -23,4 +23,4 @@ bool onPathBoundary(const QString& path, qsizetype pos, qsizetype entryLength);
 
 // Whether text reads as a 32-bit integer: optional sign, then decimal digits,
 // or hexadecimal after "$" or "0x".
-bool readsAsInt32(const QString& text);
+bool readsAsInt32(QStringView text);

@@ -97,14 +97,23 @@ bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
     }
     s.PathParts = a.parts;
     const QString& lower = r.lowerFile;
-    if (textContains(lower, QLatin1String(".lnk")) || extractFileExt(file).isEmpty())
+    if (textContains(lower, QLatin1String(".lnk")) || extensionAt(file) < 0)
         return false;
     for (const HeuristicRow& row : kHeuristicRows) {
         const QString& folder = row.folder == 0 ? s.ProfileDir : s.ProfileFolders[size_t(row.folder)];
         if (s.PathParts.count() == row.components && textContains(lower, s.LowerProfileFolders[size_t(row.folder)].of(folder)))
             return true;
     }
-    const QString name = fileNameWithoutExt(file);
+    // fileNameWithoutExt, viewed in place.
+    const qsizetype slash = [&] {
+        qsizetype i = file.size() - 1;
+        while (i >= 0 && file[i] != QLatin1Char('\\') && file[i] != QLatin1Char(':'))
+            --i;
+        return i;
+    }();
+    QStringView name = QStringView(file).sliced(slash + 1);
+    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
+        name = name.first(dot);
     return (readsAsInt32(name) && textContains(lower, QLatin1String(".exe"))) || name.size() == 1;
 }
 

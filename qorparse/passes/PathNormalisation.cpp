@@ -96,6 +96,19 @@ QStringList splitDelimited(const QString& text, const QString& separators)
     const QChar separator = single ? separators.front() : QChar();
     if (single)
         out.reserve(text.count(separator) + 1);
+    if (single && !text.contains(QLatin1Char('\'')) && !text.contains(QLatin1Char('"'))) {
+        // Without quotes (nearly every path and PID list) the pieces lie
+        // between separators, which a vectorised search finds.
+        for (qsizetype from = 0; from <= n;) {
+            qsizetype to = text.indexOf(separator, from);
+            if (to < 0)
+                to = n;
+            if (to > from)
+                out.append(text.mid(from, to - from));
+            from = to + 1;
+        }
+        return out;
+    }
     qsizetype i = 0;
     while (i <= n) {
         const qsizetype start = i;
