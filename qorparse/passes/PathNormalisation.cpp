@@ -13,31 +13,50 @@
 
 namespace {
 
-// Every rewrite of CorrectFileName needs a '%', '?' or '@' in the path, or
-// "systemroot\" written in lower case; lowering makes none of them, so a
-// path without them (nearly every path) skips the searches.
-bool mayNeedRewriting(const QString& path)
+// What a path may need, found in one pass. Every rewrite of CorrectFileName
+// needs a '%', '?' or '@' in the path, or "systemroot\" written in lower
+// case, and lowering makes none of them; escaping for a script string needs
+// an apostrophe or a control character. Nearly every path needs neither.
+struct PathNeeds {
+    bool rewrite = false;
+    bool escape = false;
+};
+
+PathNeeds pathNeeds(const QString& path)
 {
-    const QLatin1String systemRoot("systemroot");
-    const QStringView view(path);
-    // One test per unit for the four that can start a rewrite.
+    enum Mark : uint8_t { None, Rewrite, Backslash, Escape };
     static constexpr auto marks = [] {
-        std::array<bool, 128> m {};
-        for (char c : { '%', '?', '@', '\\' })
-            m[size_t(c)] = true;
+        std::array<Mark, 128> m {};
+        for (char c : { '%', '?', '@' })
+            m[size_t(c)] = Rewrite;
+        m[size_t('\\')] = Backslash;
+        m[size_t('\'')] = Escape;
+        for (size_t c = 0; c < 0x20; ++c)
+            m[c] = Escape;
         return m;
     }();
-    for (qsizetype i = 0; i < view.size(); ++i) {
+    const QLatin1String systemRoot("systemroot");
+    const QStringView view(path);
+    PathNeeds needs;
+    for (qsizetype i = 0; i < view.size() && !(needs.rewrite && needs.escape); ++i) {
         const char16_t c = view[i].unicode();
-        if (c >= 128 || !marks[c])
-            continue;
-        if (c != u'\\')
-            return true;
-        if (i >= systemRoot.size() && view[i - 1] == QLatin1Char('t')
-            && view.sliced(i - systemRoot.size()).startsWith(systemRoot))
-            return true;
+        switch (c < 128 ? marks[c] : None) {
+        case None:
+            break;
+        case Rewrite:
+            needs.rewrite = true;
+            break;
+        case Escape:
+            needs.escape = true;
+            break;
+        case Backslash:
+            if (i >= systemRoot.size() && view[i - 1] == QLatin1Char('t')
+                && view.sliced(i - systemRoot.size()).startsWith(systemRoot))
+                needs.rewrite = true;
+            break;
+        }
     }
-    return false;
+    return needs;
 }
 
 void rewrite(const AnalysisSession& s, QString& result, QString& lower)
@@ -77,8 +96,11 @@ QString CorrectFileName(const AnalysisSession& s, const QString& path, QString& 
     // The lower-cased form is what the tests look at; it is made again only
     // when a step changed the path.
     lower = lowerCase(result);
-    if (mayNeedRewriting(result))
+    const PathNeeds needs = pathNeeds(result);
+    if (needs.rewrite)
         rewrite(s, result, lower);
+    else if (!needs.escape)
+        return result;
     const QString text = scriptStringText(result);
     // Escaping only ever lengthens the text; unchanged, its folded form is
     // the one already made.

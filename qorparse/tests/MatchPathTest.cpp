@@ -30,9 +30,15 @@ TEST(MatchPath, CorrectFileNameRewritesReportSpellings)
         { "%fystemroot%\\system32\\a.exe", "C:\\WINDOWS\\system32\\a.exe" },
         { "C:\\Docs\\Bob's\\a.exe", "C:\\Docs\\Bob' + Chr(39) + 's\\a.exe" },
         { "C:\\Папка\\Файл.EXE", "C:\\Папка\\Файл.EXE" },
+        { "C:\\a\tb.exe", "C:\\a' + Chr(9) + 'b.exe" },
+        { "%windir%\\Bob's.exe", "C:\\WINDOWS\\bob' + Chr(39) + 's.exe" },
     };
-    for (const PathCase& c : cases)
-        EXPECT_EQ(CorrectFileName(s, QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+    for (const PathCase& c : cases) {
+        QString lower;
+        const QString result = CorrectFileName(s, QString::fromUtf8(c.input), lower);
+        EXPECT_EQ(result, QString::fromUtf8(c.expected)) << c.input;
+        EXPECT_EQ(lower, result.toLower()) << c.input;
+    }
 }
 
 TEST(MatchPath, SplitDelimitedDropsEmptyPiecesAndUnquotes)
