@@ -101,7 +101,8 @@ bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
         return false;
     for (const HeuristicRow& row : kHeuristicRows) {
         const QString& folder = row.folder == 0 ? s.ProfileDir : s.ProfileFolders[size_t(row.folder)];
-        if (s.PathParts.count() == row.components && textContains(lower, s.LowerProfileFolders[size_t(row.folder)].of(folder)))
+        if (s.PathParts.count() == row.components
+            && textContains(lower, s.LowerProfileFolders[size_t(row.folder)].of(folder)))
             return true;
     }
     // fileNameWithoutExt, viewed in place.

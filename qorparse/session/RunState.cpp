@@ -52,4 +52,3 @@ RunState::PathAnswers& RunState::pathAnswers(
     m_lastAnswers = &m_pathAnswers[lowerPath];
     return *m_lastAnswers;
 }
-
