@@ -8,9 +8,9 @@
 // is never contained.
 inline bool textContains(const QString& haystack, const QString& needle)
 {
-    // The texts are short (a path and a name or a folder): a plain search
-    // for the first unit and a compare costs a third of QString::contains
-    // here.
+    // The texts are short (a path and a name or a folder), where a plain
+    // search for the first unit and a compare costs less than QString's
+    // general search.
     const auto view = [](const QString& s) { return std::u16string_view(QStringView(s).utf16(), size_t(s.size())); };
     return !needle.isEmpty() && view(haystack).find(view(needle)) != std::u16string_view::npos;
 }
