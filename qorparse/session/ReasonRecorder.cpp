@@ -70,6 +70,11 @@ void ReasonRecorder::syncCounts(const AnalysisSession& s)
     m_seen.resize(kWatched.size());
     for (size_t i = 0; i < kWatched.size(); ++i)
         m_seen[i] = (s.*kWatched[i]).count();
+    forgetNotes(s);
+}
+
+void ReasonRecorder::forgetNotes(const AnalysisSession& s)
+{
     m_logSeen = s.AnalysisLog.count();
     m_sources.clear();
     m_notedRules.clear();
@@ -203,7 +208,8 @@ void ReasonRecorder::collect(AnalysisSession& s, int record)
         grown = grown || count > m_seen[i];
     }
     if (!grown) {
-        syncCounts(s);
+        // Every count is the one seen already: nearly every record.
+        forgetNotes(s);
         return;
     }
     const Reason base = recordReason(s, record);

@@ -67,6 +67,8 @@ private:
     Reason recordReason(const AnalysisSession& s, int record) const;
     std::vector<Decision> decisions(const AnalysisSession& s) const;
     void syncCounts(const AnalysisSession& s);
+    // What syncCounts does besides the counts: the notes of the record end.
+    void forgetNotes(const AnalysisSession& s);
     void explain(const StringList& list, const QString& item, const Reason& base, const std::vector<Decision>& made);
 
     QString m_pass;
