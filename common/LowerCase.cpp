@@ -73,16 +73,26 @@ bool allAscii(const char16_t* p, qsizetype n)
     return (seen & kBeyondAscii) == 0;
 }
 
-bool anyAsciiUpper(const char16_t* p, qsizetype n)
+// What lowerCase asks first, in one pass: whether the text is ASCII, and if
+// so whether it has an upper-case letter.
+enum class AsciiCase { NotAscii, Lower, HasUpper };
+AsciiCase asciiCase(const char16_t* p, qsizetype n)
 {
-    quint64 upper = 0;
+    quint64 seen = 0, upper = 0;
     qsizetype i = 0;
-    for (; i + 4 <= n; i += 4)
-        upper |= upperLanes(loadWord(p + i));
+    for (; i + 4 <= n; i += 4) {
+        const quint64 w = loadWord(p + i);
+        seen |= w;
+        upper |= upperLanes(w);
+    }
     bool found = upper != 0;
-    for (; i < n; ++i)
+    for (; i < n; ++i) {
+        seen |= p[i];
         found |= isAsciiUpper(p[i]);
-    return found;
+    }
+    if (seen & kBeyondAscii)
+        return AsciiCase::NotAscii;
+    return found ? AsciiCase::HasUpper : AsciiCase::Lower;
 }
 
 } // namespace
@@ -91,8 +101,8 @@ QString lowerCase(const QString& text)
 {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
-    if (allAscii(p, n)) {
-        if (!anyAsciiUpper(p, n))
+    if (const AsciiCase c = asciiCase(p, n); c != AsciiCase::NotAscii) {
+        if (c == AsciiCase::Lower)
             return text;
         QString out(n, Qt::Uninitialized);
         char16_t* d = reinterpret_cast<char16_t*>(out.data());

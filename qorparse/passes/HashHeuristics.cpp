@@ -18,8 +18,9 @@ bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
     const XmlNode& record = r.node;
     // Only the two verdicts read on (an absent CheckResult is neither); each
     // attribute is read once.
-    const bool unverified = record.equals("CheckResult", QStringLiteral("-1"));
-    if (!unverified && !record.equals("CheckResult", QStringLiteral("3")))
+    const auto verdict = record.attribute("CheckResult");
+    const bool unverified = verdict && *verdict == QLatin1String("-1");
+    if (!unverified && !(verdict && *verdict == QLatin1String("3")))
         return false;
     const auto file = record.attribute("File");
     if (!file || file->isEmpty())
