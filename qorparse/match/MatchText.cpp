@@ -28,11 +28,14 @@ QString extractFileName(const QString& file)
     return file;
 }
 
-QString fileNameWithoutExt(const QString& file)
+QStringView fileNameWithoutExt(const QString& file)
 {
-    const QString name = extractFileName(file);
+    qsizetype start = file.size();
+    while (start > 0 && file.at(start - 1) != QLatin1Char('\\') && file.at(start - 1) != QLatin1Char(':'))
+        --start;
+    const QStringView name = QStringView(file).sliced(start);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
+    return dot < 0 ? name : name.first(dot);
 }
 
 bool onPathBoundary(const QString& path, qsizetype pos, qsizetype entryLength)

@@ -12,8 +12,8 @@ QString extractFileExt(const QString& file);
 qsizetype extensionAt(const QString& file);
 // The text after the last '\' or ':'.
 QString extractFileName(const QString& file);
-// The name without its extension.
-QString fileNameWithoutExt(const QString& file);
+// The name without its extension, viewed in file (which must outlive it).
+QStringView fileNameWithoutExt(const QString& file);
 
 // The path boundary of the malware base: an entry found at pos (0-based, its
 // first occurrence) in path sits on a boundary when the character before it

@@ -106,16 +106,7 @@ bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
             && textContains(lower, s.LowerProfileFolders[size_t(row.folder)].of(folder)))
             return true;
     }
-    // fileNameWithoutExt, viewed in place.
-    const qsizetype slash = [&] {
-        qsizetype i = file.size() - 1;
-        while (i >= 0 && file[i] != QLatin1Char('\\') && file[i] != QLatin1Char(':'))
-            --i;
-        return i;
-    }();
-    QStringView name = QStringView(file).sliced(slash + 1);
-    if (const qsizetype dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0)
-        name = name.first(dot);
+    const QStringView name = fileNameWithoutExt(file);
     return (readsAsInt32(name) && textContains(lower, QLatin1String(".exe"))) || name.size() == 1;
 }
 
