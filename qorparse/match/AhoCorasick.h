@@ -43,13 +43,20 @@ public:
     // its first unit in text.
     template <class Unit, class F> void scan(const Unit* text, std::size_t n, F&& onMatch) const
     {
+        scanFrom(0, text, 0, n, std::forward<F>(onMatch));
+    }
+    // The same over text[from, n), starting where an earlier scan of the
+    // units before from ended (0 for none); starts are still indexes in
+    // text. Returns the state to go on from.
+    template <class Unit, class F>
+    int scanFrom(int state, const Unit* text, std::size_t from, std::size_t n, F&& onMatch) const
+    {
         if (m_nodes.empty())
-            return;
+            return 0;
         const Node* const nodes = m_nodes.data();
         const uint32_t* const dense = m_dense.data();
         const int denseNodes = m_denseNodes;
-        int state = 0;
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = from; i < n; ++i) {
             const auto c = char16_t(static_cast<std::make_unsigned_t<Unit>>(text[i]));
             bool reports;
             const uint8_t unitClass = c < 128 ? m_class[c] : kNoClass;
@@ -77,6 +84,7 @@ public:
                     break;
             }
         }
+        return state;
     }
 
 private:

@@ -377,6 +377,29 @@ MatchIndex::PathHits MatchIndex::scanPath(const QString& lowerFile) const
     return out;
 }
 
+MatchIndex::FolderScan MatchIndex::scanFolder(QStringView lowerFolder) const
+{
+    FolderScan out;
+    out.length = int(lowerFolder.size());
+    out.state = m_pathAutomaton.scanFrom(
+        0, lowerFolder.utf16(), 0, size_t(lowerFolder.size()), [&](int id, std::ptrdiff_t start) {
+            out.hits.push_back({ id, int(start) });
+        });
+    return out;
+}
+
+MatchIndex::PathHits MatchIndex::scanPath(const QString& lowerFile, const FolderScan& folder) const
+{
+    PathHits out;
+    out.hits.reserve(folder.hits.size() + 8);
+    out.hits = folder.hits;
+    m_pathAutomaton.scanFrom(folder.state, lowerFile.utf16(), size_t(folder.length), size_t(lowerFile.size()),
+        [&](int id, std::ptrdiff_t start) {
+            out.hits.push_back({ id, int(start) });
+        });
+    return out;
+}
+
 std::vector<int> MatchIndex::literalsFound(const PathHits& hits, int OtherUse::*kind) const
 {
     std::vector<int> found;

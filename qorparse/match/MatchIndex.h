@@ -51,6 +51,17 @@ public:
         std::vector<Hit> hits;
     };
     PathHits scanPath(const QString& lowerFile) const;
+    // The same search in two steps, for the many files of one folder: the
+    // folder is searched once, and each of its files goes on from where that
+    // search stopped, with what it found.
+    struct FolderScan {
+        int length = 0; // of the folder searched
+        int state = 0;
+        std::vector<PathHits::Hit> hits;
+    };
+    FolderScan scanFolder(QStringView lowerFolder) const;
+    // lowerFile begins with the folder that was searched.
+    PathHits scanPath(const QString& lowerFile, const FolderScan& folder) const;
 
     // One Malware line read once.
     struct MalwareLine {

@@ -15,6 +15,7 @@ bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
     r.is64.clear();
     r.index = index;
     r.node = s.CurrentSectionNode ? s.CurrentSectionNode.child(index) : XmlNode();
+    s.CurrentSectionNode.child(index + 1).prefetch();
     const XmlNode& record = r.node;
     // Only the two verdicts read on (an absent CheckResult is neither); each
     // attribute is read once.

@@ -24,10 +24,14 @@ bool bSearchRegExp(const QString& text, const QString& pattern)
 
 namespace {
 
-const MatchIndex::PathHits& hitsIn(RunState::PathAnswers& a, const MatchIndex& index, const QString& lowerText)
+const MatchIndex::PathHits& hitsIn(
+    AnalysisSession& s, RunState::PathAnswers& a, const MatchIndex& index, const QString& lowerText)
 {
-    if (!a.hits)
-        a.hits = index.scanPath(lowerText);
+    if (!a.hits) {
+        const qsizetype folder = lowerText.lastIndexOf(QLatin1Char('\\')) + 1;
+        a.hits = folder > 0 ? index.scanPath(lowerText, s.folderScan(index, QStringView(lowerText).left(folder)))
+                            : index.scanPath(lowerText);
+    }
     return *a.hits;
 }
 
@@ -36,7 +40,7 @@ MatchIndex::MalwareHit firstMalwareLine(AnalysisSession& s, const QString& lower
     RunState::PathAnswers& a = s.pathAnswers(s.Bases, lowerFile);
     if (!a.malware) {
         const MatchIndex& index = s.Bases->index();
-        a.malware = index.firstMalwareLine(lowerFile, hitsIn(a, index, lowerFile));
+        a.malware = index.firstMalwareLine(lowerFile, hitsIn(s, a, index, lowerFile));
     }
     return *a.malware;
 }
@@ -91,7 +95,7 @@ bool bSearchIgnoreFile(AnalysisSession& s, const RecordUnderTest& r)
     RunState::PathAnswers& a = s.pathAnswers(s.Bases, r.lowerFile);
     if (!a.ignored) {
         const MatchIndex& index = s.Bases->index();
-        a.ignored = index.ignoreBaseHolds(r.lowerFile, hitsIn(a, index, r.lowerFile));
+        a.ignored = index.ignoreBaseHolds(r.lowerFile, hitsIn(s, a, index, r.lowerFile));
     }
     return !*a.ignored;
 }
@@ -136,7 +140,7 @@ bool bSearchSystemFile(AnalysisSession& s, const RecordUnderTest& r, const QStri
     RunState::PathAnswers& a = s.pathAnswers(s.Bases, check.lowerFile);
     if (!a.systemFileLines) {
         std::vector<int> naming;
-        matcher.systemFileLinesNaming(hitsIn(a, matcher, check.lowerFile), naming);
+        matcher.systemFileLinesNaming(hitsIn(s, a, matcher, check.lowerFile), naming);
         a.systemFileLines = std::move(naming);
     }
     // A copy: judging a line may ask about other paths.

@@ -299,6 +299,25 @@ const LogDocument::Attribute* LogDocument::findAttribute(uint32_t span, const ch
     return nullptr;
 }
 
+void LogDocument::prefetchAttributes(uint32_t span) const
+{
+    if (span == 0 || span > m_parsed.spans.size())
+        return;
+    const auto [first, count] = m_parsed.spans[span - 1];
+    // Both pointers sit in the value itself: asking for the text's header
+    // (which a copy counts on) and its characters reads nothing else.
+    for (const Attribute *a = m_parsed.values.data() + first, *end = a + count; a != end; ++a) {
+        __builtin_prefetch(a->value.constData());
+        __builtin_prefetch(const_cast<QString&>(a->value).data_ptr().d_ptr());
+    }
+}
+
+void XmlNode::prefetch() const
+{
+    if (m_doc)
+        m_doc->prefetchAttributes(m_attributes);
+}
+
 std::optional<QString> XmlNode::attribute(const char* name) const
 {
     if (!isElement())

@@ -56,6 +56,11 @@ public:
 
     _xmlNode* raw() const { return m_node; }
 
+    // Starts fetching the node's attribute texts into the cache. Reading a
+    // record waits on memory, not on work: a pass walking a section asks for
+    // the next record while it tests this one.
+    void prefetch() const;
+
 private:
     const std::vector<XmlChild>& children() const;
     bool isElement() const;
@@ -116,6 +121,7 @@ private:
     friend class XmlNode;
     const std::vector<XmlChild>& childrenOf(const _xmlNode* node) const;
     const Attribute* findAttribute(uint32_t span, const char* name) const;
+    void prefetchAttributes(uint32_t span) const;
 
     _xmlDoc* m_doc = nullptr;
     bool m_declaresAttributes = false; // a DTD that may give defaults

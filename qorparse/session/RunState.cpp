@@ -19,8 +19,15 @@ void RunState::clearRunLists()
             (this->*l.list).clear();
     PassErrors.clear();
     // A run keeps only the answers about its own report's paths.
+    forgetPathAnswers();
+}
+
+void RunState::forgetPathAnswers()
+{
     m_pathAnswers.clear();
     m_lastAnswers = nullptr;
+    m_folderScans.clear();
+    m_lastFolder = nullptr;
 }
 
 qint64 RunState::scanDay(const QString& scanDate)
@@ -38,9 +45,8 @@ RunState::PathAnswers& RunState::pathAnswers(
     // The weak pointer holds its control block, so bases loaded later can
     // never be taken for the ones the answers came from.
     if (m_pathAnswersBases.owner_before(bases) || bases.owner_before(m_pathAnswersBases)) {
-        m_pathAnswers.clear();
+        forgetPathAnswers();
         m_pathAnswersBases = bases;
-        m_lastAnswers = nullptr;
     }
     // The tests of a record ask about its path one after another. The kept
     // copy holds the path's data, so the same data and length mean the same
@@ -51,4 +57,19 @@ RunState::PathAnswers& RunState::pathAnswers(
     m_lastPath = lowerPath;
     m_lastAnswers = &m_pathAnswers[lowerPath];
     return *m_lastAnswers;
+}
+
+const MatchIndex::FolderScan& RunState::folderScan(const MatchIndex& index, QStringView lowerFolder)
+{
+    const std::u16string_view name(lowerFolder.utf16(), size_t(lowerFolder.size()));
+    // Files of one folder tend to come one after another.
+    if (m_lastFolder && name == m_lastFolderName)
+        return *m_lastFolder;
+    auto it = m_folderScans.find(name);
+    if (it == m_folderScans.end())
+        it = m_folderScans.emplace(std::u16string(name), index.scanFolder(lowerFolder)).first;
+    // The map's nodes and their keys stay where they are while it grows.
+    m_lastFolder = &it->second;
+    m_lastFolderName = it->first;
+    return *m_lastFolder;
 }

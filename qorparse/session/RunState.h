@@ -13,6 +13,9 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class KnowledgeBase;
@@ -129,6 +132,10 @@ public:
         StringList parts;
     };
     PathAnswers& pathAnswers(const std::shared_ptr<const KnowledgeBase>& bases, const QString& lowerPath);
+    // The bases' search of a folder, made once for all its files: a report
+    // lists hundreds of files of a few folders. Kept with the path answers,
+    // for the same bases; a reference is good until the next call.
+    const MatchIndex::FolderScan& folderScan(const MatchIndex& index, QStringView lowerFolder);
 
     // The profile folders (0: the profile itself) and the Windows folder
     // lower-cased, each made once: the heuristics and the SystemFile rule
@@ -138,6 +145,14 @@ public:
 
 private:
     QHash<QString, PathAnswers> m_pathAnswers;
+    struct FolderHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>()(v); }
+    };
+    std::unordered_map<std::u16string, MatchIndex::FolderScan, FolderHash, std::equal_to<>> m_folderScans;
+    const MatchIndex::FolderScan* m_lastFolder = nullptr;
+    std::u16string_view m_lastFolderName;
+    void forgetPathAnswers();
     // Tells whether the answers are those of the current bases; it never
     // keeps them loaded.
     std::weak_ptr<const KnowledgeBase> m_pathAnswersBases;

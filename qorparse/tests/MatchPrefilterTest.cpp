@@ -305,15 +305,22 @@ TEST(MatchPrefilter, OneSearchOfAPathServesEveryBase)
         bool ignored;
         std::vector<int> systemLines;
     } cases[] = {
-        { "c:\\windows\\shared.exe", 0, true, { 1 } },
-        { "c:\\вирус42.exe", 1, false, {} },
+        { "c:\\windows\\shared.exe", 0, true, { 1 } }, { "c:\\вирус42.exe", 1, false, {} },
         { "c:\\xäabcdefgh.txt", 2, false, {} }, // 'ä' is '?' in the code page
-        { "c:\\x?abcdefgh.txt", 2, false, {} },
-        { "c:\\other.dll", -1, true, {} },
+        { "c:\\x?abcdefgh.txt", 2, false, {} }, { "c:\\other.dll", -1, true, {} },
+        { "c:\\windows\\system32\\shared.exe", 0, true, { 1 } }, // found across the folder's end
     };
     for (const auto& c : cases) {
         const QString file = QString::fromUtf8(c.file);
         const MatchIndex::PathHits hits = index.scanPath(file);
+        // Going on from the folder's own search finds the same, in the same order.
+        const MatchIndex::FolderScan folder
+            = index.scanFolder(QStringView(file).left(file.lastIndexOf(QLatin1Char('\\')) + 1));
+        const MatchIndex::PathHits resumed = index.scanPath(file, folder);
+        ASSERT_EQ(resumed.hits.size(), hits.hits.size()) << c.file;
+        for (size_t i = 0; i < hits.hits.size(); ++i)
+            EXPECT_TRUE(resumed.hits[i].text == hits.hits[i].text && resumed.hits[i].start == hits.hits[i].start)
+                << c.file;
         EXPECT_EQ(index.firstMalwareLine(file, hits).line, c.malwareLine) << c.file;
         EXPECT_EQ(index.ignoreBaseHolds(file, hits), c.ignored) << c.file;
         std::vector<int> lines;
