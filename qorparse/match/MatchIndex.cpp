@@ -368,13 +368,7 @@ void MatchIndex::buildPathAutomaton(PathTextList& list, ImageReader* image)
 
 MatchIndex::PathHits MatchIndex::scanPath(const QString& lowerFile) const
 {
-    PathHits out;
-    // A path holds a few texts; one allocation is enough for nearly all.
-    out.hits.reserve(16);
-    m_pathAutomaton.scan(lowerFile.utf16(), size_t(lowerFile.size()), [&](int id, std::ptrdiff_t start) {
-        out.hits.push_back({ id, int(start) });
-    });
-    return out;
+    return scanPath(lowerFile, FolderScan());
 }
 
 MatchIndex::FolderScan MatchIndex::scanFolder(QStringView lowerFolder) const
@@ -391,7 +385,8 @@ MatchIndex::FolderScan MatchIndex::scanFolder(QStringView lowerFolder) const
 MatchIndex::PathHits MatchIndex::scanPath(const QString& lowerFile, const FolderScan& folder) const
 {
     PathHits out;
-    out.hits.reserve(folder.hits.size() + 8);
+    // A path holds a few texts; one allocation is enough for nearly all.
+    out.hits.reserve(folder.hits.size() + 16);
     out.hits = folder.hits;
     m_pathAutomaton.scanFrom(folder.state, lowerFile.utf16(), size_t(folder.length), size_t(lowerFile.size()),
         [&](int id, std::ptrdiff_t start) {

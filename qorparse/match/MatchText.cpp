@@ -18,22 +18,27 @@ QString extractFileExt(const QString& file)
     return dot < 0 ? QString() : file.mid(dot);
 }
 
-QString extractFileName(const QString& file)
-{
-    for (qsizetype i = file.size() - 1; i >= 0; --i) {
-        const QChar c = file.at(i);
-        if (c == QLatin1Char('\\') || c == QLatin1Char(':'))
-            return file.mid(i + 1);
-    }
-    return file;
-}
+namespace {
 
-QStringView fileNameWithoutExt(const QString& file)
+// Where the file name begins: after the last backslash or colon.
+qsizetype fileNameAt(const QString& file)
 {
     qsizetype start = file.size();
     while (start > 0 && file.at(start - 1) != QLatin1Char('\\') && file.at(start - 1) != QLatin1Char(':'))
         --start;
-    const QStringView name = QStringView(file).sliced(start);
+    return start;
+}
+
+} // namespace
+
+QString extractFileName(const QString& file)
+{
+    return file.mid(fileNameAt(file));
+}
+
+QStringView fileNameWithoutExt(const QString& file)
+{
+    const QStringView name = QStringView(file).sliced(fileNameAt(file));
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? name : name.first(dot);
 }

@@ -144,7 +144,12 @@ public:
     LowerCaseCache LowerWinDir;
 
 private:
+    void forgetPathAnswers();
+
     QHash<QString, PathAnswers> m_pathAnswers;
+    QString m_lastPath;
+    PathAnswers* m_lastAnswers = nullptr;
+    // Looked up by a view of the path, without making a string of it.
     struct FolderHash {
         using is_transparent = void;
         size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>()(v); }
@@ -152,12 +157,9 @@ private:
     std::unordered_map<std::u16string, MatchIndex::FolderScan, FolderHash, std::equal_to<>> m_folderScans;
     const MatchIndex::FolderScan* m_lastFolder = nullptr;
     std::u16string_view m_lastFolderName;
-    void forgetPathAnswers();
     // Tells whether the answers are those of the current bases; it never
     // keeps them loaded.
     std::weak_ptr<const KnowledgeBase> m_pathAnswersBases;
-    QString m_lastPath;
-    PathAnswers* m_lastAnswers = nullptr;
     QString m_scanDayText;
     qint64 m_scanDay = 0;
 };
