@@ -194,8 +194,16 @@ QString MatchIndex::malwarePattern(int line) const
     return p.text[size_t(at - p.line.begin())];
 }
 
-int MatchIndex::PatternLines::firstFinding(
-    const QString& lowerText, const std::vector<int>& found, int limit, const char* baseFile) const
+void MatchIndex::PatternLines::scanRuns(
+    RunFilter::Progress& stretches, const char16_t* text, std::size_t from, std::size_t n) const
+{
+    if (!runFilter.isEmpty())
+        runFilter.scanFrom(stretches, text, from, n,
+            [](char16_t u) { return u < 0x80 ? char(u) : encodeCodePage(u, CodePage::Cp1251); });
+}
+
+int MatchIndex::PatternLines::firstFinding(const QString& lowerText, const std::vector<int>& found,
+    const RunFilter::Progress& stretches, int limit, const char* baseFile) const
 {
     if (line.empty() || line.front() > limit)
         return -1;
@@ -238,13 +246,10 @@ int MatchIndex::PatternLines::firstFinding(
                 }
         }
     }
-    runFilter.scan(
-        lowerText.utf16(), size_t(lowerText.size()),
-        [](char16_t u) { return u < 0x80 ? char(u) : encodeCodePage(u, CodePage::Cp1251); },
-        [&](int p) {
-            candidates.push_back(p);
-            candidates.insert(candidates.end(), repeats[size_t(p)].begin(), repeats[size_t(p)].end());
-        });
+    runFilter.owners(stretches, [&](int p) {
+        candidates.push_back(p);
+        candidates.insert(candidates.end(), repeats[size_t(p)].begin(), repeats[size_t(p)].end());
+    });
     for (const int id : found) {
         const std::vector<int>& ps = byLiteral[size_t(id)];
         candidates.insert(candidates.end(), ps.begin(), ps.end());
@@ -375,10 +380,13 @@ MatchIndex::FolderScan MatchIndex::scanFolder(QStringView lowerFolder) const
 {
     FolderScan out;
     out.length = int(lowerFolder.size());
-    out.state = m_pathAutomaton.scanFrom(
-        0, lowerFolder.utf16(), 0, size_t(lowerFolder.size()), [&](int id, std::ptrdiff_t start) {
-            out.hits.push_back({ id, int(start) });
-        });
+    const char16_t* const text = lowerFolder.utf16();
+    const size_t n = size_t(lowerFolder.size());
+    out.state = m_pathAutomaton.scanFrom(0, text, 0, n, [&](int id, std::ptrdiff_t start) {
+        out.hits.push_back({ id, int(start) });
+    });
+    m_malware->patterns.scanRuns(out.malwareRuns, text, 0, n);
+    m_ignore->patterns.scanRuns(out.ignoreRuns, text, 0, n);
     return out;
 }
 
@@ -388,10 +396,15 @@ MatchIndex::PathHits MatchIndex::scanPath(const QString& lowerFile, const Folder
     // A path holds a few texts; one allocation is enough for nearly all.
     out.hits.reserve(folder.hits.size() + 16);
     out.hits = folder.hits;
-    m_pathAutomaton.scanFrom(folder.state, lowerFile.utf16(), size_t(folder.length), size_t(lowerFile.size()),
-        [&](int id, std::ptrdiff_t start) {
-            out.hits.push_back({ id, int(start) });
-        });
+    const auto* const text = reinterpret_cast<const char16_t*>(lowerFile.utf16());
+    const size_t from = size_t(folder.length), n = size_t(lowerFile.size());
+    m_pathAutomaton.scanFrom(folder.state, text, from, n, [&](int id, std::ptrdiff_t start) {
+        out.hits.push_back({ id, int(start) });
+    });
+    out.malwareRuns = folder.malwareRuns;
+    out.ignoreRuns = folder.ignoreRuns;
+    m_malware->patterns.scanRuns(out.malwareRuns, text, from, n);
+    m_ignore->patterns.scanRuns(out.ignoreRuns, text, from, n);
     return out;
 }
 
@@ -573,7 +586,8 @@ MatchIndex::MalwareHit MatchIndex::firstMalwareLine(const QString& lowerFile, co
             best = *it;
     }
     // A pattern is tried before the other kinds of its own line.
-    const int p = m.patterns.firstFinding(path, literalsFound(hits, &OtherUse::malwareLiteral), best, "Malware.txt");
+    const int p = m.patterns.firstFinding(
+        path, literalsFound(hits, &OtherUse::malwareLiteral), hits.malwareRuns, best, "Malware.txt");
     if (p >= 0) {
         hit.line = m.patterns.line[size_t(p)];
         hit.byPattern = true;
@@ -598,7 +612,7 @@ bool MatchIndex::ignoreBaseHolds(const QString& lowerFile, const PathHits& hits)
             best = std::min(best, use->ignoreLine);
     }
     return m_ignore->patterns.firstFinding(
-               lowerFile, literalsFound(hits, &OtherUse::ignoreLiteral), best, "IgnoreFiles.txt")
+               lowerFile, literalsFound(hits, &OtherUse::ignoreLiteral), hits.ignoreRuns, best, "IgnoreFiles.txt")
         >= 0
         || best != INT_MAX;
 }

@@ -49,6 +49,9 @@ public:
             int text, start;
         };
         std::vector<Hit> hits;
+        // Where the searches for the stretches of both bases' patterns stand
+        // at the path's end.
+        RunFilter::Progress malwareRuns, ignoreRuns;
     };
     PathHits scanPath(const QString& lowerFile) const;
     // The same search in two steps, for the many files of one folder: the
@@ -58,6 +61,7 @@ public:
         int length = 0; // of the folder searched
         int state = 0;
         std::vector<PathHits::Hit> hits;
+        RunFilter::Progress malwareRuns, ignoreRuns;
     };
     FolderScan scanFolder(QStringView lowerFolder) const;
     // lowerFile begins with the folder that was searched.
@@ -136,11 +140,14 @@ private:
         void add(int baseLine, const QString& pattern);
         // literals: where each literal goes, to be searched for in paths.
         void build(std::vector<std::u16string>& literals);
+        // Reads text[from, n) on from where stretches stands, for runFilter.
+        void scanRuns(RunFilter::Progress& stretches, const char16_t* text, std::size_t from, std::size_t n) const;
         // The first pattern, on a line before limit, found in text, which
-        // holds the literals found; throws PassError naming baseFile and the
-        // line when an invalid pattern is reached first.
-        int firstFinding(
-            const QString& lowerText, const std::vector<int>& found, int limit, const char* baseFile) const;
+        // holds the literals found and the stretches scanRuns found; throws
+        // PassError naming baseFile and the line when an invalid pattern is
+        // reached first.
+        int firstFinding(const QString& lowerText, const std::vector<int>& found, const RunFilter::Progress& stretches,
+            int limit, const char* baseFile) const;
     };
     // Command-line texts searched for as substrings, each with its line; of
     // equal texts the automaton reports the first, which holds the first line.

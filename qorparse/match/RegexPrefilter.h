@@ -46,6 +46,15 @@ public:
     bool add(const std::vector<ByteRun>& runs, int owner);
     bool isEmpty() const { return m_used.empty(); }
 
+    static constexpr std::size_t kMostWords = 4;
+    // Where a search stands after the units read so far: searching a text
+    // in two pieces, the second going on from the first, finds what one
+    // search of the whole finds.
+    struct Progress {
+        uint64_t state[kMostWords] = {};
+        uint64_t found[kMostWords] = {};
+    };
+
     // Calls onOwner once for each owner one of whose runs the text holds.
     template <class F> void scan(const char* text, std::size_t n, F&& onOwner) const
     {
@@ -56,22 +65,32 @@ public:
     template <class Unit, class ToByte, class F>
     void scan(const Unit* text, std::size_t n, ToByte&& toByte, F&& onOwner) const
     {
+        Progress p;
+        scanFrom(p, text, 0, n, toByte);
+        owners(p, onOwner);
+    }
+    // Reads text[from, n) on from where p stands.
+    template <class Unit, class ToByte>
+    void scanFrom(Progress& p, const Unit* text, std::size_t from, std::size_t n, ToByte&& toByte) const
+    {
         const std::size_t words = m_used.size();
-        uint64_t state[kMostWords] = {}, found[kMostWords] = {};
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = from; i < n; ++i) {
             const auto c = uint8_t(toByte(text[i]));
             for (std::size_t w = 0; w < words; ++w) {
-                state[w] = ((state[w] << 1) | m_start[w]) & m_masks[w][c];
-                found[w] |= state[w] & m_final[w];
+                p.state[w] = ((p.state[w] << 1) | m_start[w]) & m_masks[w][c];
+                p.found[w] |= p.state[w] & m_final[w];
             }
         }
-        for (std::size_t w = 0; w < words; ++w)
-            for (uint64_t bits = found[w]; bits; bits &= bits - 1)
+    }
+    // Calls onOwner once for each owner one of whose runs the text read holds.
+    template <class F> void owners(const Progress& p, F&& onOwner) const
+    {
+        for (std::size_t w = 0; w < m_used.size(); ++w)
+            for (uint64_t bits = p.found[w]; bits; bits &= bits - 1)
                 onOwner(m_owner[w * 64 + std::size_t(__builtin_ctzll(bits))]);
     }
 
 private:
-    static constexpr std::size_t kMostWords = 4;
     std::vector<std::array<uint64_t, 256>> m_masks; // per word: the characters a byte may be
     std::vector<uint64_t> m_start, m_final; // per word: first and last characters of its runs
     std::vector<int> m_used; // per word: bits taken

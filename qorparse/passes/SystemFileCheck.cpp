@@ -83,7 +83,7 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
     if ((section == QLatin1String("PROCESS") || section == QLatin1String("DLL")) && named && lf == expected) {
         // Both dates are needed to say they differ.
         if (record.usable("CreateDate") && record.usable("ChangeDate")
-            && parseReportDate(record.text("CreateDate")) != parseReportDate(record.text("ChangeDate"))
+            && reportSecond(record.text("CreateDate")) != reportSecond(record.text("ChangeDate"))
             && !s.SystemFileDateMismatch.contains(file))
             s.SystemFileDateMismatch.add(file);
     }

@@ -8,11 +8,6 @@
 
 namespace {
 
-struct DateParts {
-    QDate date;
-    QTime time;
-};
-
 // The fields of a date: day, month, year, hour, minute, second.
 using Fields = std::array<int, 6>;
 
@@ -70,15 +65,34 @@ bool readFields(const QString& text, Fields& f)
     return true;
 }
 
-DateParts parseParts(const QString& text)
+// The fields checked as QDate and QTime check them (the Gregorian calendar
+// without a year 0), without building either: every record with a date asks.
+bool validFields(const Fields& f)
+{
+    static constexpr int kDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    const int year = f[2], month = f[1], day = f[0];
+    if (year <= 0 || month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > kDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    return f[3] < 24 && f[4] < 60 && f[5] < 60;
+}
+
+// The Julian day of valid fields, as QDate::toJulianDay gives it.
+qint64 julianDay(const Fields& f)
+{
+    const int a = f[1] < 3 ? 1 : 0;
+    const qint64 y = qint64(f[2]) + 4800 - a;
+    const int m = f[1] + 12 * a - 3;
+    return f[0] + (153 * m + 2) / 5 - 32045 + 365 * y + y / 4 - y / 100 + y / 400;
+}
+
+Fields parseFields(const QString& text)
 {
     Fields f;
-    if (readFields(text, f)) {
-        const QDate d(f[2], f[1], f[0]);
-        const QTime t(f[3], f[4], f[5]);
-        if (d.isValid() && t.isValid())
-            return { d, t };
-    }
+    if (readFields(text, f) && validFields(f))
+        return f;
     throw PassError(QStringLiteral("'") + text + QStringLiteral("' is not a valid date"));
 }
 
@@ -87,11 +101,17 @@ DateParts parseParts(const QString& text)
 QDateTime parseReportDate(const QString& text)
 {
     // The report's own clock: no time zone, so no daylight-saving shifts.
-    const DateParts p = parseParts(text);
-    return QDateTime(p.date, p.time, Qt::UTC);
+    const Fields f = parseFields(text);
+    return QDateTime(QDate(f[2], f[1], f[0]), QTime(f[3], f[4], f[5]), Qt::UTC);
 }
 
 qint64 reportDayNumber(const QString& text)
 {
-    return parseParts(text).date.toJulianDay();
+    return julianDay(parseFields(text));
+}
+
+qint64 reportSecond(const QString& text)
+{
+    const Fields f = parseFields(text);
+    return julianDay(f) * 86400 + f[3] * 3600 + f[4] * 60 + f[5];
 }

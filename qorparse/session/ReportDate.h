@@ -8,3 +8,6 @@
 QDateTime parseReportDate(const QString& text);
 // Whole days since a fixed origin, the time of day cut off.
 qint64 reportDayNumber(const QString& text);
+// Seconds since a fixed origin: two texts name the same moment when these
+// are equal, as their parseReportDate values are.
+qint64 reportSecond(const QString& text);

@@ -291,9 +291,13 @@ TEST(MatchPrefilter, RepeatedPatternsAnswerAsAWalkOverTheLines)
 TEST(MatchPrefilter, OneSearchOfAPathServesEveryBase)
 {
     KnowledgeBase kb;
-    for (const char* l : { "shared.exe", "regexp#\\\\вирус[0-9]+\\.exe$", "regexp#x\\?abcdefgh" })
+    // The last line of each base has no literal to search for, only a
+    // stretch of characters (a backslash and digits), which begins in the
+    // folder and ends in the file name.
+    for (const char* l :
+        { "shared.exe", "regexp#\\\\вирус[0-9]+\\.exe$", "regexp#x\\?abcdefgh", "regexp#\\\\[a-f0-9]{8}\\.dll$" })
         kb.MalwareBase.add(QString::fromUtf8(l));
-    for (const char* l : { "other.dll", "shared.exe" })
+    for (const char* l : { "other.dll", "shared.exe", "regexp#\\\\[0-9]{7}\\.log$" })
         kb.IgnoreFilesBase.add(QString::fromUtf8(l));
     for (const char* l : { "system32\\svchost.exe", "system32\\shared.exe" })
         kb.SystemFileBase.add(QString::fromUtf8(l));
@@ -305,10 +309,14 @@ TEST(MatchPrefilter, OneSearchOfAPathServesEveryBase)
         bool ignored;
         std::vector<int> systemLines;
     } cases[] = {
-        { "c:\\windows\\shared.exe", 0, true, { 1 } }, { "c:\\вирус42.exe", 1, false, {} },
+        { "c:\\windows\\shared.exe", 0, true, { 1 } },
+        { "c:\\вирус42.exe", 1, false, {} },
         { "c:\\xäabcdefgh.txt", 2, false, {} }, // 'ä' is '?' in the code page
-        { "c:\\x?abcdefgh.txt", 2, false, {} }, { "c:\\other.dll", -1, true, {} },
+        { "c:\\x?abcdefgh.txt", 2, false, {} },
+        { "c:\\other.dll", -1, true, {} },
         { "c:\\windows\\system32\\shared.exe", 0, true, { 1 } }, // found across the folder's end
+        { "c:\\windows\\0badf00d.dll", 3, false, {} },
+        { "c:\\logs\\1234567.log", -1, true, {} },
     };
     for (const auto& c : cases) {
         const QString file = QString::fromUtf8(c.file);
@@ -323,6 +331,8 @@ TEST(MatchPrefilter, OneSearchOfAPathServesEveryBase)
                 << c.file;
         EXPECT_EQ(index.firstMalwareLine(file, hits).line, c.malwareLine) << c.file;
         EXPECT_EQ(index.ignoreBaseHolds(file, hits), c.ignored) << c.file;
+        EXPECT_EQ(index.firstMalwareLine(file, resumed).line, c.malwareLine) << c.file;
+        EXPECT_EQ(index.ignoreBaseHolds(file, resumed), c.ignored) << c.file;
         std::vector<int> lines;
         index.systemFileLinesNaming(hits, lines);
         EXPECT_EQ(lines, c.systemLines) << c.file;

@@ -86,3 +86,27 @@ TEST(ReportDate, EveryEditOfAValidDateIsJudgedAsThePatternJudgesIt)
     for (const QString& t : texts)
         EXPECT_EQ(parsed(t), byPatternAlone(t)) << t.toStdString();
 }
+
+TEST(ReportDate, DayAndSecondNumbersAgreeWithTheCalendar)
+{
+    // The numbers are worked out without QDate; every day of years around the
+    // leap-year exceptions must still be judged and counted as QDate does.
+    for (const int year : { 1, 4, 100, 1582, 1600, 1900, 2000, 2012, 2100, 9999 })
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 31; ++day) {
+                const QString text = QStringLiteral("%1.%2.%3 23:59:58")
+                                         .arg(day, 2, 10, QLatin1Char('0'))
+                                         .arg(month, 2, 10, QLatin1Char('0'))
+                                         .arg(year, 4, 10, QLatin1Char('0'));
+                const QDate date(year, month, day);
+                if (!date.isValid()) {
+                    EXPECT_THROW(reportDayNumber(text), PassError) << qPrintable(text);
+                    continue;
+                }
+                EXPECT_EQ(reportDayNumber(text), date.toJulianDay()) << qPrintable(text);
+                EXPECT_EQ(reportSecond(text) - reportSecond(QStringLiteral("01.01.2000")),
+                    QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC)
+                        .secsTo(QDateTime(date, QTime(23, 59, 58), Qt::UTC)))
+                    << qPrintable(text);
+            }
+}
