@@ -65,11 +65,11 @@ const MatchIndex::FolderScan& RunState::folderScan(const MatchIndex& index, QStr
     // Files of one folder tend to come one after another.
     if (m_lastFolder && name == m_lastFolderName)
         return *m_lastFolder;
-    auto it = m_folderScans.find(name);
-    if (it == m_folderScans.end())
-        it = m_folderScans.emplace(std::u16string(name), index.scanFolder(lowerFolder)).first;
-    // The map's nodes and their keys stay where they are while it grows.
-    m_lastFolder = &it->second;
-    m_lastFolderName = it->first;
-    return *m_lastFolder;
+    MatchIndex::FolderScan& scan = m_folderScans[lowerFolder];
+    // A folder searched has its length; a new entry has none.
+    if (scan.length == 0)
+        scan = index.scanFolder(lowerFolder);
+    m_lastFolder = &scan;
+    m_lastFolderName = name;
+    return scan;
 }

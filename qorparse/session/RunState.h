@@ -5,8 +5,8 @@
 #include "qorparse/bases/ScriptFiles.h"
 #include "qorparse/match/MatchIndex.h"
 #include "qorparse/session/LogDocument.h"
+#include "qorparse/session/TextMemo.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class KnowledgeBase;
@@ -146,17 +145,12 @@ public:
 private:
     void forgetPathAnswers();
 
-    QHash<QString, PathAnswers> m_pathAnswers;
+    TextMemo<PathAnswers> m_pathAnswers;
     QString m_lastPath;
     PathAnswers* m_lastAnswers = nullptr;
-    // Looked up by a view of the path, without making a string of it.
-    struct FolderHash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view v) const { return std::hash<std::u16string_view>()(v); }
-    };
-    std::unordered_map<std::u16string, MatchIndex::FolderScan, FolderHash, std::equal_to<>> m_folderScans;
+    TextMemo<MatchIndex::FolderScan> m_folderScans;
     const MatchIndex::FolderScan* m_lastFolder = nullptr;
-    std::u16string_view m_lastFolderName;
+    std::u16string m_lastFolderName;
     // Tells whether the answers are those of the current bases; it never
     // keeps them loaded.
     std::weak_ptr<const KnowledgeBase> m_pathAnswersBases;
