@@ -14,21 +14,51 @@
 
 namespace {
 
+// The PIDs of the module last tested as QOR wrote them, comma-separated.
+// ModuleUserPids holds them split; it is split once, when the pass ends,
+// rather than for each of the section's thousands of modules.
+struct ModulePids {
+    QString lastUsedBy;
+    bool seen = false;
+    void keep(AnalysisSession& s) const
+    {
+        if (seen)
+            s.ModuleUserPids = StringList(splitDelimited(lastUsedBy, QStringLiteral(",")));
+    }
+};
+
 // True when the module's processes reach the threshold and include the
 // shell. The PIDs are kept as QOR wrote them between the commas.
-bool loadedLikeInjected(AnalysisSession& s, const XmlNode& record, int& pidCount)
+bool loadedLikeInjected(AnalysisSession& s, const XmlNode& record, ModulePids& pids, int& pidCount)
 {
-    s.ModuleUserPids = StringList(splitDelimited(record.text("UsedBy"), QStringLiteral(",")));
-    pidCount = s.ModuleUserPids.count();
-    if (pidCount < s.PidControlCount || s.ExplorerPid.isEmpty())
-        return false;
-    for (const QString& pid : s.ModuleUserPids)
-        if (pid == s.ExplorerPid)
-            return true;
-    return false;
+    pids.lastUsedBy = record.text("UsedBy");
+    pids.seen = true;
+    const QString& usedBy = pids.lastUsedBy;
+    bool shell = false;
+    if (usedBy.contains(QLatin1Char('\'')) || usedBy.contains(QLatin1Char('"'))) {
+        // Quotes group PIDs as splitDelimited reads them.
+        const QStringList all = splitDelimited(usedBy, QStringLiteral(","));
+        pidCount = int(all.size());
+        shell = !s.ExplorerPid.isEmpty() && all.contains(s.ExplorerPid);
+    }
+    else {
+        // The pieces between commas, empty ones left out, read in place.
+        pidCount = 0;
+        for (qsizetype from = 0, n = usedBy.size(); from <= n;) {
+            qsizetype to = usedBy.indexOf(QLatin1Char(','), from);
+            if (to < 0)
+                to = n;
+            if (to > from) {
+                ++pidCount;
+                shell = shell || QStringView(usedBy).sliced(from, to - from) == s.ExplorerPid;
+            }
+            from = to + 1;
+        }
+    }
+    return pidCount >= s.PidControlCount && !s.ExplorerPid.isEmpty() && shell;
 }
 
-void testModule(AnalysisSession& s, const RecordUnderTest& r)
+void testModule(AnalysisSession& s, const RecordUnderTest& r, ModulePids& pids)
 {
     const XmlNode& record = r.node;
     bool notByMalware = true;
@@ -39,7 +69,7 @@ void testModule(AnalysisSession& s, const RecordUnderTest& r)
     const bool described = record.usable("Descr") || record.usable("LegalCopyright");
     if (record.usable("UsedBy") && (anonymous || described)) {
         int pidCount = 0;
-        if (notIgnored && loadedLikeInjected(s, record, pidCount)) {
+        if (notIgnored && loadedLikeInjected(s, record, pids, pidCount)) {
             if (anonymous) {
                 s.PidFlaggedModules.add(r.file);
                 s.FlaggedFiles.add(r.file);
@@ -84,12 +114,22 @@ void SearchDLL(AnalysisSession& s)
         return;
     const XmlNode section = s.CurrentSectionNode;
 
-    for (int i = 0; i < section.childCount(); ++i) {
-        s.ItemUnverifiedRead = false;
-        s.ItemResult3Read = false;
-        RecordUnderTest r;
-        if (GetNameFileMD5(s, i, r))
-            testModule(s, r);
-        s.progressStep();
+    ModulePids pids;
+    try {
+        for (int i = 0; i < section.childCount(); ++i) {
+            s.ItemUnverifiedRead = false;
+            s.ItemResult3Read = false;
+            RecordUnderTest r;
+            if (GetNameFileMD5(s, i, r))
+                testModule(s, r, pids);
+            s.progressStep();
+        }
     }
+    catch (...) {
+        // A pass that stops on an error leaves the PIDs of the module it
+        // stopped at, as a split at every module would have.
+        pids.keep(s);
+        throw;
+    }
+    pids.keep(s);
 }

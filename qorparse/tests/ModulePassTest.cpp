@@ -100,4 +100,34 @@ TEST_F(ModulePass, NoShellPidFlagsNothing)
     EXPECT_TRUE(s->FlaggedFiles.isEmpty());
 }
 
+// The PIDs are counted as the list of the last module tested splits them:
+// empty pieces left out, a quoted group one PID.
+TEST_F(ModulePass, PidsAreCountedAsTheListSplitsThem)
+{
+    const struct {
+        const char* usedBy;
+        bool flagged;
+        QStringList pids;
+    } cases[] = {
+        { ",4,,1680,", true, { QStringLiteral("4"), QStringLiteral("1680") } },
+        { "4,1680", true, { QStringLiteral("4"), QStringLiteral("1680") } },
+        { "1680", false, { QStringLiteral("1680") } },
+        { "'4,1680',2000", false, { QStringLiteral("4,1680"), QStringLiteral("2000") } },
+        { "\"4\",1680", true, { QStringLiteral("4"), QStringLiteral("1680") } },
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        s->PidControlCount = 2;
+        loadReport(*s,
+            reportXml(QStringLiteral("<PROCESS><ITEM File=\"C:\\WINDOWS\\explorer.exe\" CheckResult=\"0\" "
+                                     "PID=\"1680\"/></PROCESS><DLL><ITEM File=\"C:\\WINDOWS\\a.dll\" "
+                                     "CheckResult=\"-1\" Descr=\"\" LegalCopyright=\"\" UsedBy=\"")
+                + QString::fromUtf8(c.usedBy).toHtmlEscaped() + QStringLiteral("\"/></DLL>")));
+        SearchProcces(*s);
+        SearchDLL(*s);
+        EXPECT_EQ(!s->PidFlaggedModules.isEmpty(), c.flagged) << c.usedBy;
+        EXPECT_EQ(s->ModuleUserPids.lines(), c.pids) << c.usedBy;
+    }
+}
+
 } // namespace
