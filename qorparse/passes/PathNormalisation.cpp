@@ -11,6 +11,10 @@
 
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // What a path may need, found in one pass. Every rewrite of CorrectFileName
@@ -37,9 +41,11 @@ PathNeeds pathNeeds(const QString& path)
     }();
     const QLatin1String systemRoot("systemroot");
     const QStringView view(path);
+    const auto* const units = reinterpret_cast<const char16_t*>(view.utf16());
     PathNeeds needs;
-    for (qsizetype i = 0; i < view.size() && !(needs.rewrite && needs.escape); ++i) {
-        const char16_t c = view[i].unicode();
+    // One unit's mark; a backslash counts only after "systemroot".
+    const auto mark = [&](qsizetype i) {
+        const char16_t c = units[i];
         switch (c < 128 ? marks[c] : None) {
         case None:
             break;
@@ -50,12 +56,40 @@ PathNeeds pathNeeds(const QString& path)
             needs.escape = true;
             break;
         case Backslash:
-            if (i >= systemRoot.size() && view[i - 1] == QLatin1Char('t')
+            if (i >= systemRoot.size() && units[i - 1] == u't'
                 && view.sliced(i - systemRoot.size()).startsWith(systemRoot))
                 needs.rewrite = true;
             break;
         }
+    };
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight units at a time: a block without a marked unit, and without a
+    // backslash after a 't', is passed over whole. Nearly every block is.
+    if (view.size() > 8) {
+        mark(0);
+        const __m128i percent = _mm_set1_epi16('%'), question = _mm_set1_epi16('?'), at = _mm_set1_epi16('@');
+        const __m128i quote = _mm_set1_epi16('\''), lastControl = _mm_set1_epi16(0x1f);
+        const __m128i backslash = _mm_set1_epi16('\\');
+        const __m128i t = _mm_set1_epi16('t'), none = _mm_setzero_si128();
+        for (i = 1; i + 8 <= view.size() && !(needs.rewrite && needs.escape); i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i - 1));
+            // At most 0x1f: the saturating subtraction leaves zero.
+            const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(v, lastControl), none);
+            const __m128i marked
+                = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, percent), _mm_cmpeq_epi16(v, question)),
+                                   _mm_or_si128(_mm_cmpeq_epi16(v, at), _mm_cmpeq_epi16(v, quote))),
+                    _mm_or_si128(control, _mm_and_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(before, t))));
+            if (_mm_movemask_epi8(marked) == 0)
+                continue;
+            for (qsizetype k = i; k < i + 8; ++k)
+                mark(k);
+        }
     }
+#endif
+    for (; i < view.size() && !(needs.rewrite && needs.escape); ++i)
+        mark(i);
     return needs;
 }
 

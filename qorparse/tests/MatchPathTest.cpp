@@ -39,6 +39,17 @@ TEST(MatchPath, CorrectFileNameRewritesReportSpellings)
         EXPECT_EQ(result, QString::fromUtf8(c.expected)) << c.input;
         EXPECT_EQ(lower, result.toLower()) << c.input;
     }
+    // A path is read several units at a time: each spelling is found
+    // wherever it falls in a block, behind lower-case letters that change
+    // nothing.
+    for (int shift = 1; shift <= 17; ++shift)
+        for (const PathCase& c : cases) {
+            const QString prefix(shift, QLatin1Char('q'));
+            QString lower;
+            EXPECT_EQ(
+                CorrectFileName(s, prefix + QString::fromUtf8(c.input), lower), prefix + QString::fromUtf8(c.expected))
+                << shift << " " << c.input;
+        }
 }
 
 TEST(MatchPath, SplitDelimitedDropsEmptyPiecesAndUnquotes)
