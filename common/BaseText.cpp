@@ -60,7 +60,7 @@ inline uint64_t finish(uint64_t h, size_t n)
 
 // The text lower-cased into out, one byte a character; false (out then
 // unusable) at the first character beyond ASCII.
-bool foldAscii(const QString& text, char* out)
+bool foldAscii(QStringView text, char* out)
 {
     const QChar* p = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -362,6 +362,15 @@ int BaseText::indexOf(const QString& text) const
         if ((held & ~lineMask) == tag && lineEqualsFolded(int(held & lineMask) - 1, folded))
             return int(held & lineMask) - 1;
     }
+}
+
+void BaseText::prefetchLookUp(QStringView text) const
+{
+    char folded[64];
+    if (!m_indexed || text.size() > qsizetype(sizeof folded) || !foldAscii(text, folded))
+        return;
+    const uint64_t h = hashBytes(QByteArrayView(folded, text.size()));
+    __builtin_prefetch(m_slots.data() + (size_t(h) & (m_slots.size() - 1)));
 }
 
 void BaseText::setBytes(QByteArray utf8)

@@ -44,6 +44,9 @@ public:
     // Index of the first line equal to text, case ignored; -1 when absent.
     int indexOf(const QString& text) const;
     bool contains(const QString& text) const { return indexOf(text) >= 0; }
+    // Starts fetching what a look-up of text reads first, for a look-up made
+    // a little later; nothing before the look-up is built.
+    void prefetchLookUp(QStringView text) const;
     // Builds the look-up now, so that later look-ups only read and may run
     // on several threads at once.
     void prepareLookUp() const;

@@ -1,5 +1,6 @@
 #include "qorparse/passes/HashHeuristics.h"
 
+#include "qorparse/bases/KnowledgeBase.h"
 #include "qorparse/match/MatchText.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
@@ -33,8 +34,14 @@ bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
         return true;
     }
     s.ItemUnverifiedRead = true;
-    if (auto md5 = record.attribute("MD5"); md5 && !md5->isEmpty())
+    if (auto md5 = record.attribute("MD5"); md5 && !md5->isEmpty()) {
         r.md5 = std::move(*md5);
+        // The record's tests look its MD5 up in the hash base after its
+        // path's; the first read of that look-up nearly always misses the
+        // cache, so it is asked for now.
+        if (s.Bases)
+            s.Bases->HashBase.prefetchLookUp(r.md5);
+    }
     if (auto is64 = record.attribute("Is64"); is64 && !is64->isEmpty())
         r.is64 = std::move(*is64);
     return true;
