@@ -109,7 +109,12 @@ private:
     }
     int child(int node, char16_t c) const
     {
-        const char16_t* const first = m_unit.data() + m_nodes[size_t(node)].firstChild;
+        const auto firstChild = size_t(m_nodes[size_t(node)].firstChild);
+        // The child found is read next (whether a pattern ends there, then
+        // its own children): fetching the run of child nodes while the units
+        // are searched overlaps the two cache misses of a deep step.
+        __builtin_prefetch(m_nodes.data() + firstChild);
+        const char16_t* const first = m_unit.data() + firstChild;
         const char16_t* const last = m_unit.data() + m_nodes[size_t(node) + 1].firstChild;
         // Branch-free halving: which half holds the unit is as good as
         // random, so a branch on it mispredicts about every other step.
