@@ -58,8 +58,9 @@ private:
     bool keyEquals(size_t i, QStringView text) const
     {
         const auto [start, length] = m_keyAt[i];
+        // An empty text may have no storage at all.
         return length == size_t(text.size())
-            && std::memcmp(m_keys.data() + start, text.utf16(), length * sizeof(char16_t)) == 0;
+            && (length == 0 || std::memcmp(m_keys.data() + start, text.utf16(), length * sizeof(char16_t)) == 0);
     }
 
     T& add(Slot& slot, size_t hash, QStringView text)
@@ -68,7 +69,8 @@ private:
         if (i % kChunk == 0)
             m_chunks.push_back(std::make_unique<T[]>(kChunk));
         m_keyAt.emplace_back(m_keys.size(), size_t(text.size()));
-        m_keys.append(text.utf16(), size_t(text.size()));
+        if (!text.isEmpty())
+            m_keys.append(text.utf16(), size_t(text.size()));
         slot = { hash, uint32_t(i + 1) };
         // At most half the slots taken keeps the probes short.
         if (2 * m_keyAt.size() > m_slots.size())
