@@ -83,7 +83,7 @@ struct Entry {
         isReg = record.equals("Type", QStringLiteral("REG"));
         if (!isReg)
             return;
-        const auto readUsable = [&](const char* name, QString& into) {
+        const auto readUsable = [&](AttributeName name, QString& into) {
             if (auto v = record.attribute(name); v && !v->isEmpty())
                 into = std::move(*v);
         };

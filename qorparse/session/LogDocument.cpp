@@ -239,7 +239,7 @@ const std::vector<XmlChild>& XmlNode::children() const
 
 // Only elements have attributes kept: an element known by them is one
 // without reading its node.
-bool XmlNode::isElement() const
+inline bool XmlNode::isElement() const
 {
     return m_node && (m_attributes != 0 || m_node->type == XML_ELEMENT_NODE);
 }
@@ -288,14 +288,41 @@ QString declaredValue(xmlNodePtr node, xmlAttrPtr a)
 
 } // namespace
 
-const LogDocument::Attribute* LogDocument::findAttribute(uint32_t span, const char* name) const
+LogDocument::KnownName LogDocument::learnName(AttributeName name) const
+{
+    if (!m_doc || !m_doc->dict)
+        return { name.text(), nullptr, 0 };
+    // A name the document never read gets a text that is not the
+    // dictionary's copy of anything.
+    static const char kAbsent[] = "";
+    const xmlChar* held = xmlDictExists(m_doc->dict, reinterpret_cast<const xmlChar*>(name.text()), -1);
+    return { name.text(), held ? reinterpret_cast<const char*>(held) : kAbsent, 0 };
+}
+
+const LogDocument::Attribute* LogDocument::findAttribute(uint32_t span, AttributeName name) const
 {
     if (span == 0 || span > m_parsed.spans.size())
         return nullptr;
     const auto [first, count] = m_parsed.spans[span - 1];
-    for (const Attribute *a = m_parsed.values.data() + first, *end = a + count; a != end; ++a)
-        if (a->name[0] == name[0] && std::strcmp(a->name, name) == 0)
-            return a;
+    const Attribute* const begin = m_parsed.values.data() + first;
+    KnownName& known = m_names[(uintptr_t(name.text()) * 0x9E3779B97F4A7C15ull) >> 55];
+    if (known.spelling != name.text()) [[unlikely]]
+        known = learnName(name);
+    if (!known.own) {
+        for (const Attribute* a = begin; a != begin + count; ++a)
+            if (std::strcmp(a->name, name.text()) == 0)
+                return a;
+        return nullptr;
+    }
+    // The parser gives every attribute the dictionary's copy of its name.
+    if (known.at < count && begin[known.at].name == known.own)
+        return begin + known.at;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (begin[i].name == known.own) {
+            known.at = i;
+            return begin + i;
+        }
+    }
     return nullptr;
 }
 
@@ -318,7 +345,7 @@ void XmlNode::prefetch() const
         m_doc->prefetchAttributes(m_attributes);
 }
 
-std::optional<QString> XmlNode::attribute(const char* name) const
+std::optional<QString> XmlNode::attribute(AttributeName name) const
 {
     if (!isElement())
         return std::nullopt;
@@ -326,11 +353,11 @@ std::optional<QString> XmlNode::attribute(const char* name) const
         return a->value;
     if (!m_doc->m_declaresAttributes)
         return std::nullopt;
-    xmlAttrPtr d = xmlHasProp(m_node, reinterpret_cast<const xmlChar*>(name));
+    xmlAttrPtr d = xmlHasProp(m_node, reinterpret_cast<const xmlChar*>(name.text()));
     return d ? std::optional<QString>(declaredValue(m_node, d)) : std::nullopt;
 }
 
-bool XmlNode::usable(const char* name) const
+bool XmlNode::usable(AttributeName name) const
 {
     if (!isElement())
         return false;
@@ -340,7 +367,7 @@ bool XmlNode::usable(const char* name) const
     return v && !v->isEmpty();
 }
 
-bool XmlNode::equals(const char* name, const QString& value) const
+bool XmlNode::equals(AttributeName name, const QString& value) const
 {
     if (!isElement())
         return false;
@@ -409,6 +436,7 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     m_parsed = std::move(builder.parsed);
     m_lastParent = nullptr;
     m_lastChildren = nullptr;
+    m_names = {};
     m_docChildren.clear();
     // The declaration is a node of its own in the document model the passes
     // expect; libxml2 keeps it as a property of the document instead.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <memory>
@@ -13,6 +15,22 @@ struct _xmlDoc;
 struct _xmlNode;
 
 class LogDocument;
+
+// An attribute's name as the passes spell it: a string literal, or another
+// array fixed when the program is built. Its address then stands for its
+// text, which the document uses to find it without comparing texts.
+class AttributeName {
+public:
+    template <std::size_t N>
+    consteval AttributeName(const char (&name)[N])
+        : m_name(name)
+    {
+    }
+    const char* text() const { return m_name; }
+
+private:
+    const char* m_name;
+};
 
 // A child as its parent lists it: the node, and where its attributes are
 // kept, so a pass reading a record's attributes never reads the record's
@@ -46,13 +64,13 @@ public:
     XmlNode child(int index) const;
     XmlNode findChild(const QString& name) const;
 
-    std::optional<QString> attribute(const char* name) const;
+    std::optional<QString> attribute(AttributeName name) const;
     // Present and not empty.
-    bool usable(const char* name) const;
+    bool usable(AttributeName name) const;
     // The attribute's text, empty when absent.
-    QString text(const char* name) const { return attribute(name).value_or(QString()); }
+    QString text(AttributeName name) const { return attribute(name).value_or(QString()); }
     // An absent attribute equals nothing.
-    bool equals(const char* name, const QString& value) const;
+    bool equals(AttributeName name, const QString& value) const;
 
     _xmlNode* raw() const { return m_node; }
 
@@ -120,7 +138,17 @@ public:
 private:
     friend class XmlNode;
     const std::vector<XmlChild>& childrenOf(const _xmlNode* node) const;
-    const Attribute* findAttribute(uint32_t span, const char* name) const;
+    const Attribute* findAttribute(uint32_t span, AttributeName name) const;
+    // What the document knows of a name the passes ask for: its own copy,
+    // held by its name dictionary (or a text no attribute of the document
+    // has; null for a document parsed without a dictionary), and where in
+    // its element's attributes it was found last.
+    struct KnownName {
+        const char* spelling = nullptr;
+        const char* own = nullptr;
+        uint32_t at = 0;
+    };
+    KnownName learnName(AttributeName name) const;
     void prefetchAttributes(uint32_t span) const;
 
     _xmlDoc* m_doc = nullptr;
@@ -130,4 +158,8 @@ private:
     std::vector<_xmlNode*> m_docChildren;
     mutable const _xmlNode* m_lastParent = nullptr;
     mutable const std::vector<XmlChild>* m_lastChildren = nullptr;
+    // The passes ask for a few dozen names, each a great many times, and
+    // the records of a section list their attributes in the same order: what
+    // is known of each name, by the name's address.
+    mutable std::array<KnownName, 512> m_names {};
 };

@@ -39,7 +39,7 @@ const WinVersionRule kWinVersionRules[] = {
     { { "9200", nullptr }, "6.", "Windows Server 2012", true },
 };
 
-QString attrText(const XmlNode& n, const char* name)
+QString attrText(const XmlNode& n, AttributeName name)
 {
     return n.text(name);
 }

@@ -34,7 +34,7 @@ constexpr std::array<StringList S::*, 17> kWatched = {
 };
 
 // The attributes that say which record it is, in the order they are shown.
-constexpr const char* kKeyFields[] = { "File", "Name", "CLSID", "RegKey", "X1", "X2", "X3", "Type", "JobName",
+constexpr AttributeName kKeyFields[] = { "File", "Name", "CLSID", "RegKey", "X1", "X2", "X3", "Type", "JobName",
     "CmdLine", "FullCmd", "Line", "ID", "MD5" };
 
 // "[PID Control] [3] c:\x.dll" -> "PID Control"; "[Malware]-[x] - y" -> "Malware".
@@ -167,9 +167,9 @@ Reason ReasonRecorder::recordReason(const AnalysisSession& s, int record) const
     const XmlNode node = s.CurrentSectionNode.child(record);
     if (node.isNull())
         return r;
-    for (const char* key : kKeyFields)
+    for (const AttributeName key : kKeyFields)
         if (const auto value = node.attribute(key); value && !value->isEmpty())
-            r.fields.append({ QLatin1String(key), *value });
+            r.fields.append({ QLatin1String(key.text()), *value });
     return r;
 }
 

@@ -80,7 +80,7 @@ TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
                             "Descr=\"a&amp;b&#65;\" Lang=\"Ж\" Name=\"&#38;#38;\" RegKey=\"&#x26;amp;\" "
                             "X1=\"a\tb&#9;c\"/></PROCESS>";
     const struct {
-        const char* name;
+        AttributeName name;
         QString value;
         bool equal;
     } cases[] = {
@@ -114,9 +114,9 @@ TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
         ASSERT_FALSE(record.isNull());
         for (const auto& c : cases) {
             const auto value = record.attribute(c.name);
-            EXPECT_EQ(record.equals(c.name, c.value), c.equal) << c.name << " " << c.value.toStdString();
-            EXPECT_EQ(record.equals(c.name, c.value), value && *value == c.value) << c.name;
-            EXPECT_EQ(record.usable(c.name), value && !value->isEmpty()) << c.name;
+            EXPECT_EQ(record.equals(c.name, c.value), c.equal) << c.name.text() << " " << c.value.toStdString();
+            EXPECT_EQ(record.equals(c.name, c.value), value && *value == c.value) << c.name.text();
+            EXPECT_EQ(record.usable(c.name), value && !value->isEmpty()) << c.name.text();
         }
         EXPECT_EQ(record.text("Descr"), "a&bA");
         EXPECT_TRUE(record.usable("File"));
