@@ -127,6 +127,41 @@ TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
     }
 }
 
+// Records of one section seldom list their attributes in the same order or
+// number; each read must find its own attribute wherever the last record had
+// it, and a name one record lacks must stay absent there.
+TEST(ReportLoader, AttributesAreFoundWhateverTheirOrderFromRecordToRecord)
+{
+    TestApp app;
+    auto s = app.session();
+    ReadFile(*s,
+        writeTemp(app, "order.xml",
+            reportXml("<PROCESS><ITEM File=\"a\" MD5=\"1\"/><ITEM MD5=\"2\" Descr=\"d\" File=\"b\"/>"
+                      "<ITEM File=\"c\"/><ITEM/><ITEM MD5=\"5\" File=\"e\"/></PROCESS>")));
+    const XmlNode section = s->RootNode.findChild("PROCESS");
+    const struct {
+        int record;
+        std::optional<QString> file, md5;
+    } cases[] = {
+        { 0, "a", "1" },
+        { 1, "b", "2" },
+        { 2, "c", std::nullopt },
+        { 3, std::nullopt, std::nullopt },
+        { 4, "e", "5" },
+        { 0, "a", "1" },
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases) {
+            const XmlNode record = section.child(c.record);
+            // File first in one round, MD5 first in the other.
+            const auto md5First = round == 1 ? record.attribute("MD5") : std::nullopt;
+            EXPECT_EQ(record.attribute("File"), c.file) << c.record;
+            EXPECT_EQ(round == 1 ? md5First : record.attribute("MD5"), c.md5) << c.record;
+            EXPECT_EQ(record.usable("Descr"), c.record == 1) << c.record;
+        }
+    }
+}
+
 // Children are counted as the tree holds them: text split by references is
 // one node, blank text between records is none, and comments, CDATA and text
 // around records count, records and all.
