@@ -13,7 +13,8 @@ SystemFileCheck::SystemFileCheck(AnalysisSession& session, const RecordUnderTest
     , file(r.file)
     , lowerFile(r.lowerFile)
     , service(r.serviceName)
-    , section(sec)
+    , serviceSection(sec == QLatin1String("SERVICE"))
+    , processOrModule(sec == QLatin1String("PROCESS") || sec == QLatin1String("DLL"))
     , record(r.node)
     , lowerWinDir(session.LowerWinDir.of(session.WinDir))
 {
@@ -25,7 +26,8 @@ SystemFileCheck::SystemFileCheck(
     , file(f)
     , lowerFile(lowerCase(f))
     , service(svc)
-    , section(sec)
+    , serviceSection(sec == QLatin1String("SERVICE"))
+    , processOrModule(sec == QLatin1String("PROCESS") || sec == QLatin1String("DLL"))
 {
     lowerWinDir = session.LowerWinDir.of(session.WinDir);
     if (s.CurrentSectionNode)
@@ -67,7 +69,7 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
         break;
     }
 
-    if (section == QLatin1String("SERVICE")) {
+    if (serviceSection) {
         // A service started from an alternate data stream: have it start
         // automatically from a plain file once the stream is gone.
         const QStringList parts = splitDelimited(file, QStringLiteral(":"));
@@ -80,17 +82,17 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
         }
     }
 
-    if ((section == QLatin1String("PROCESS") || section == QLatin1String("DLL")) && named && lf == expected) {
+    if (processOrModule && named && lf == expected) {
         // Both dates are needed to say they differ.
         if (record.usable("CreateDate") && record.usable("ChangeDate")
             && reportSecond(record.text("CreateDate")) != reportSecond(record.text("ChangeDate"))
-            && !s.SystemFileDateMismatch.contains(file))
+            && !s.SystemFileDateMismatch.containsFolded(lowerFile))
             s.SystemFileDateMismatch.add(file);
     }
     else if (candidate) {
         const qsizetype pos = lf.indexOf(l.name);
         const bool afterBackslash = pos >= 0 && lf.at(pos == 0 ? 0 : pos - 1) == QLatin1Char('\\');
-        if (afterBackslash && !s.FlaggedFiles.contains(file)) {
+        if (afterBackslash && !s.FlaggedFiles.containsFolded(lowerFile)) {
             s.AnalysisLog.add(QStringLiteral("[SystemFile] ") + file);
             return Found;
         }
@@ -98,8 +100,8 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
 
     // The file is already normalised; normalising it again would escape its
     // apostrophes twice.
-    if (record.equals("LegalCopyright", QString()) && !s.NoCopyrightFiles.contains(file)
-        && !s.FlaggedFiles.contains(file))
+    if (record.equals("LegalCopyright", QString()) && !s.NoCopyrightFiles.containsFolded(lowerFile)
+        && !s.FlaggedFiles.containsFolded(lowerFile))
         s.NoCopyrightFiles.add(file);
     return Continue;
 }

@@ -26,7 +26,9 @@ struct SystemFileCheck {
     QString file;
     QString lowerFile; // kept in step with file
     QString service;
-    QString section;
+    // The section's parts in the rule, settled once for all the lines.
+    bool serviceSection = false;
+    bool processOrModule = false;
     XmlNode record;
     QString lowerWinDir;
 };

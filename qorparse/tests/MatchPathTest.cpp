@@ -105,4 +105,31 @@ TEST(MatchPath, TextContainsIsQStringsSearchWithoutTheEmptyNeedle)
     }
 }
 
+// The search looks at eight places at a time for the needle's first and last
+// units: a needle must be found wherever it starts and ends, and one that
+// only agrees at both ends must not.
+TEST(MatchPath, TextContainsFindsANeedleAtEveryPlace)
+{
+    const QString needles[] = { QStringLiteral("x"), QStringLiteral("xy"), QStringLiteral("x\\y"),
+        QStringLiteral("svchost.exe"), QStringLiteral("ж\\яx") };
+    for (const QString& needle : needles) {
+        // The same ends with a different middle, where there is one.
+        QString nearMiss = needle;
+        if (needle.size() > 2)
+            nearMiss[1] = QLatin1Char('#');
+        for (int n = 0; n <= 27; ++n) {
+            for (int at = 0; at + needle.size() <= n; ++at) {
+                for (const QString& placed : { needle, nearMiss }) {
+                    const QString haystack = QString(n, QLatin1Char('q')).replace(at, placed.size(), placed);
+                    const bool expected = haystack.contains(needle);
+                    ASSERT_EQ(textContains(haystack, needle), expected) << qPrintable(haystack);
+                    if (needle.toLatin1() == needle.toUtf8())
+                        ASSERT_EQ(textContains(haystack, QLatin1String(needle.toLatin1())), expected)
+                            << qPrintable(haystack);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
