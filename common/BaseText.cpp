@@ -12,6 +12,10 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint64_t kAsciiMask = 0x8080808080808080ULL;
@@ -59,12 +63,30 @@ inline uint64_t finish(uint64_t h, size_t n)
 }
 
 // The text lower-cased into out, one byte a character; false (out then
-// unusable) at the first character beyond ASCII.
+// unusable) at the first character beyond ASCII. Sixteen characters at a
+// time: every look-up of a record's MD5 folds one.
 bool foldAscii(QStringView text, char* out)
 {
-    const QChar* p = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = p[i].unicode();
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i beforeA = _mm_set1_epi8('A' - 1), afterZ = _mm_set1_epi8('Z' + 1);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 8));
+        const __m128i beyond = _mm_and_si128(_mm_or_si128(a, b), beyondAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+        const __m128i bytes = _mm_packus_epi16(a, b);
+        const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(bytes, beforeA), _mm_cmplt_epi8(bytes, afterZ));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8(32))));
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t u = p[i];
         if (u >= 0x80)
             return false;
         out[i] = char(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);

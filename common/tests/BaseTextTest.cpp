@@ -121,3 +121,25 @@ TEST(BaseText, Md5LinesPackedReadAndLookUpAsTheirText)
     EXPECT_EQ(t.indexOf("00000000000000000000000000000000"), 7);
     EXPECT_EQ(t.indexOf("0123456789abcdef0123456789abcdef"), 3) << "the upper-case line, lowered";
 }
+
+TEST(BaseText, LooksUpTextWithAnyCharacterAtAnyPlaceOfSixteen)
+{
+    // Looked-up text is folded sixteen characters at a time: the letters'
+    // neighbours and a character beyond ASCII must count wherever they stand.
+    const char16_t kEdges[] = { u'@', u'A', u'Z', u'[', u'`', u'a', u'z', u'{', 0x7F, 0x80, 0xC0, u'Ж', 0x100 };
+    QStringList lines;
+    QStringList queries;
+    for (int n = 14; n <= 34; ++n) {
+        for (int at = 0; at < n; at += 3) {
+            for (const char16_t c : kEdges) {
+                const QString line = QString(n, QLatin1Char('m')).replace(at, 1, QChar(c));
+                lines << line;
+                queries << line << line.toUpper() << QString(line).replace(at, 1, QChar(c ^ 0x20));
+            }
+        }
+    }
+    const BaseText t(lines);
+    const StringList oracle(lines);
+    for (const QString& q : queries)
+        ASSERT_EQ(t.indexOf(q), oracle.indexOf(q)) << q.toStdString();
+}
