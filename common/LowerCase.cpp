@@ -1,41 +1,13 @@
 #include "common/LowerCase.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
-
-bool isAsciiUpper(char16_t c)
-{
-    return char16_t(c - u'A') < 26;
-}
-
-// Four UTF-16 units at a time in a 64-bit word: the paths are long enough
-// for the word loop to matter and short enough that nothing wider pays.
-constexpr quint64 kLanes = 0x0001000100010001ull;
-constexpr quint64 kBeyondAscii = 0xFF80FF80FF80FF80ull;
-
-quint64 loadWord(const char16_t* p)
-{
-    quint64 w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// 0x80 in each lane holding 'A'..'Z'; meaningful only when every lane is
-// ASCII, so that no sum carries into the next lane.
-quint64 upperLanes(quint64 w)
-{
-    const quint64 atLeastA = w + kLanes * (0x80 - u'A');
-    const quint64 beyondZ = w + kLanes * (0x80 - u'Z' - 1);
-    return atLeastA & ~beyondZ & (kLanes * 0x80);
-}
-
-// Every lane ASCII, lowered.
-quint64 lowerWord(quint64 w)
-{
-    return w + (upperLanes(w) >> 2);
-}
 
 // Lower case of the characters below U+0500 (Latin, Greek, Cyrillic: the
 // paths of the reports' world) as QString::toLower makes it, which is
@@ -62,37 +34,55 @@ char16_t lowerByTable(const std::array<char16_t, kTableEnd>& table, char16_t c)
     return c < kTableEnd ? table[c] : kNoTable;
 }
 
-bool allAscii(const char16_t* p, qsizetype n)
+#ifdef __SSE2__
+// Lanes whose unit lies in [low, low + count): an unsigned comparison, made
+// signed by moving the range to the bottom of the signed values.
+[[gnu::always_inline]] inline __m128i inRange(__m128i x, char16_t low, char16_t count)
 {
-    quint64 seen = 0;
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4)
-        seen |= loadWord(p + i);
-    for (; i < n; ++i)
-        seen |= p[i];
-    return (seen & kBeyondAscii) == 0;
+    const __m128i shifted = _mm_add_epi16(x, _mm_set1_epi16(short(0x8000 - low)));
+    return _mm_cmplt_epi16(shifted, _mm_set1_epi16(short(0x8000 + count)));
 }
 
-// What lowerCase asks first, in one pass: whether the text is ASCII, and if
-// so whether it has an upper-case letter.
-enum class AsciiCase { NotAscii, Lower, HasUpper };
-AsciiCase asciiCase(const char16_t* p, qsizetype n)
+// Eight units at a time where each is ASCII or of the basic Cyrillic block
+// (U+0400..U+045F): nearly every character of a report's paths, and letters
+// that are lowered by adding a constant, as the table would.
+struct Block {
+    __m128i units;
+    explicit Block(const char16_t* p)
+        : units(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))
+    {
+    }
+    // Every unit is in the two ranges.
+    bool plain() const
+    {
+        return _mm_movemask_epi8(_mm_or_si128(inRange(units, 0, 0x80), inRange(units, 0x400, 0x60))) == 0xFFFF;
+    }
+    // A..Z and U+0410..U+042F lower by 0x20, U+0400..U+040F by 0x50.
+    __m128i plus20() const { return _mm_or_si128(inRange(units, u'A', 26), inRange(units, 0x410, 0x20)); }
+    __m128i plus50() const { return inRange(units, 0x400, 0x10); }
+    bool changes() const { return _mm_movemask_epi8(_mm_or_si128(plus20(), plus50())) != 0; }
+    __m128i lowered() const
+    {
+        return _mm_add_epi16(units,
+            _mm_or_si128(_mm_and_si128(plus20(), _mm_set1_epi16(0x20)), _mm_and_si128(plus50(), _mm_set1_epi16(0x50))));
+    }
+};
+#endif
+
+// The first unit that lowering changes or that lies beyond the two ranges.
+qsizetype firstToLower(const char16_t* p, qsizetype n, const std::array<char16_t, kTableEnd>& table)
 {
-    quint64 seen = 0, upper = 0;
     qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const quint64 w = loadWord(p + i);
-        seen |= w;
-        upper |= upperLanes(w);
+#ifdef __SSE2__
+    for (; i + 8 <= n; i += 8) {
+        const Block b(p + i);
+        if (!b.plain() || b.changes())
+            break;
     }
-    bool found = upper != 0;
-    for (; i < n; ++i) {
-        seen |= p[i];
-        found |= isAsciiUpper(p[i]);
-    }
-    if (seen & kBeyondAscii)
-        return AsciiCase::NotAscii;
-    return found ? AsciiCase::HasUpper : AsciiCase::Lower;
+#endif
+    while (i < n && lowerByTable(table, p[i]) == p[i])
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -101,70 +91,72 @@ QString lowerCase(const QString& text)
 {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
-    if (const AsciiCase c = asciiCase(p, n); c != AsciiCase::NotAscii) {
-        if (c == AsciiCase::Lower)
-            return text;
-        QString out(n, Qt::Uninitialized);
-        char16_t* d = reinterpret_cast<char16_t*>(out.data());
-        qsizetype i = 0;
-        for (; i + 4 <= n; i += 4) {
-            const quint64 w = lowerWord(loadWord(p + i));
-            std::memcpy(d + i, &w, sizeof w);
-        }
-        for (; i < n; ++i)
-            d[i] = isAsciiUpper(p[i]) ? char16_t(p[i] + 32) : p[i];
-        return out;
-    }
     const auto& table = smallTable();
-    QString out;
-    char16_t* d = nullptr;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t l = lowerByTable(table, p[i]);
-        if (l == kNoTable)
-            return text.toLower();
-        if (!d && l != p[i]) {
-            out = QString(n, Qt::Uninitialized);
-            d = reinterpret_cast<char16_t*>(out.data());
-            std::copy(p, p + i, d);
+    // Text already lower-case comes back shared.
+    qsizetype i = firstToLower(p, n, table);
+    if (i == n)
+        return text;
+    QString out(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    std::copy(p, p + i, d);
+#ifdef __SSE2__
+    for (; i + 8 <= n; i += 8) {
+        const Block b(p + i);
+        if (b.plain()) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), b.lowered());
+            continue;
         }
-        if (d)
-            d[i] = l;
+        for (qsizetype k = i; k < i + 8; ++k) {
+            d[k] = lowerByTable(table, p[k]);
+            if (d[k] == kNoTable)
+                return text.toLower();
+        }
     }
-    return d ? out : text;
+#endif
+    for (; i < n; ++i) {
+        d[i] = lowerByTable(table, p[i]);
+        if (d[i] == kNoTable)
+            return text.toLower();
+    }
+    return out;
 }
 
 bool equalsLowerCase(const QString& text, const QString& lower)
 {
     const qsizetype n = text.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const auto& table = smallTable();
     if (lower.size() != n) {
         // Lowering may lengthen text beyond the table (U+0130 becomes two
         // characters); within it, the length never changes.
-        const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-        const auto& table = smallTable();
         for (qsizetype i = 0; i < n; ++i)
             if (lowerByTable(table, p[i]) == kNoTable)
                 return text.toLower() == lower;
         return false;
     }
-    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* q = reinterpret_cast<const char16_t*>(lower.constData());
-    if (allAscii(p, n)) {
-        qsizetype i = 0;
-        for (; i + 4 <= n; i += 4)
-            if (lowerWord(loadWord(p + i)) != loadWord(q + i))
+    qsizetype i = 0;
+    // -1 when the unit is beyond the table, 0 when it differs, 1 when equal.
+    auto equalOne = [&](qsizetype k) {
+        const char16_t l = lowerByTable(table, p[k]);
+        return l == kNoTable ? -1 : int(l == q[k]);
+    };
+#ifdef __SSE2__
+    for (; i + 8 <= n; i += 8) {
+        const Block b(p + i);
+        if (b.plain()) {
+            const __m128i expected = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(b.lowered(), expected)) != 0xFFFF)
                 return false;
-        for (; i < n; ++i)
-            if ((isAsciiUpper(p[i]) ? char16_t(p[i] + 32) : p[i]) != q[i])
-                return false;
-        return true;
+            continue;
+        }
+        for (qsizetype k = i; k < i + 8; ++k)
+            if (const int e = equalOne(k); e <= 0)
+                return e < 0 ? text.toLower() == lower : false;
     }
-    const auto& table = smallTable();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t l = lowerByTable(table, p[i]);
-        if (l == kNoTable)
-            return text.toLower() == lower;
-        if (l != q[i])
-            return false;
-    }
+#endif
+    for (; i < n; ++i)
+        if (const int e = equalOne(i); e <= 0)
+            return e < 0 ? text.toLower() == lower : false;
     return true;
 }

@@ -89,3 +89,26 @@ TEST(LowerCase, TextAlreadyLowerComesBackShared)
     const QString upper = QStringLiteral("C:\\Windows");
     EXPECT_FALSE(lowerCase(upper).isSharedWith(upper));
 }
+
+TEST(LowerCase, EveryLengthAndPlaceAroundEightCharacters)
+{
+    // Texts are also read eight characters at a time, where ASCII and the
+    // basic Cyrillic block are lowered by adding a constant: the edges of
+    // both ranges, and characters beside them that the table lowers or that
+    // lie beyond it, must count wherever they stand.
+    const char16_t kEdges[] = { u'@', u'A', u'Z', u'[', u'`', u'a', u'z', u'{', 0x7F, 0x80, 0xC0, 0x3FF, 0x400, 0x40F,
+        0x410, 0x42F, 0x430, 0x44F, 0x450, 0x45F, 0x460, 0x4C1, 0x130, 0x1E9E, 0xFFFF };
+    for (const QString& filler : { QStringLiteral("q"), QStringLiteral("ж") }) {
+        for (int n = 1; n <= 19; ++n) {
+            for (int at = 0; at < n; ++at) {
+                for (const char16_t c : kEdges) {
+                    const QString plain = filler.repeated(n);
+                    const QString t = QString(plain).replace(at, 1, QChar(c));
+                    ASSERT_EQ(lowerCase(t), t.toLower()) << n << ' ' << at << ' ' << int(c);
+                    ASSERT_TRUE(equalsLowerCase(t, t.toLower())) << n << ' ' << at << ' ' << int(c);
+                    ASSERT_EQ(equalsLowerCase(t, plain), t.toLower() == plain) << n << ' ' << at << ' ' << int(c);
+                }
+            }
+        }
+    }
+}
