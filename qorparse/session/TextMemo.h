@@ -22,7 +22,10 @@ public:
     // The value kept for text, default-made the first time it is asked for.
     T& operator[](QStringView text)
     {
-        const size_t hash = qHash(text, size_t(0));
+        // The process's seed: it also keeps a crafted report from piling
+        // its paths into one run of slots, and with it Qt hashes with the
+        // processor's AES steps where it has them.
+        const size_t hash = qHash(text, QHashSeed::globalSeed());
         if (m_slots.empty())
             m_slots.resize(kFirstSlots);
         for (size_t at = hash & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
