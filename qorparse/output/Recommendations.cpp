@@ -64,7 +64,7 @@ void OutRecommendations(AnalysisSession& s)
     if (!s.Recommendations.isEmpty() || !s.MaskingFindings.isEmpty())
         pane.addFinding(analyserText(AnalyserText::RecommendationsHeading), PaneColor::Red);
     if (!s.Recommendations.isEmpty())
-        pane.addFindingText(s.Recommendations.text());
+        pane.addFindingLines(s.Recommendations);
     if (!s.MaskingFindings.isEmpty()) {
         s.MaskingFindings.sort();
         for (int i = s.MaskingFindings.count() - 1; i >= 0; --i)
@@ -88,6 +88,6 @@ void OutRecommendations(AnalysisSession& s)
         if (b.list->isEmpty())
             continue;
         pane.addFinding(b.heading, PaneColor::Red);
-        pane.addFindingText(b.list->text());
+        pane.addFindingLines(*b.list);
     }
 }

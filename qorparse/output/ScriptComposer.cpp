@@ -108,7 +108,7 @@ struct Composer {
         if (s.ImagePathFindings.isEmpty())
             return;
         s.Panes.addFinding(analyserText(AnalyserText::ImagePathHeading), PaneColor::Red);
-        s.Panes.addFindingText(s.ImagePathFindings.text(), PaneColor::Red);
+        s.Panes.addFindingLines(s.ImagePathFindings, PaneColor::Red);
         if (!useSnippet(s.Snippets.imagePath, s.ImagePathScript))
             return;
         imagePath = ScriptSnippet::imagePath(s.ImagePathScript);

@@ -21,3 +21,13 @@ void PanesModel::addFindingText(const QString& text, const QString& color)
     for (const QString& line : StringList::splitLines(text))
         findings.append({ line, color });
 }
+
+void PanesModel::addFindingLines(const StringList& list, const QString& color)
+{
+    for (const QString& item : list) {
+        if (item.contains(QLatin1Char('\r')) || item.contains(QLatin1Char('\n')))
+            addFindingText(item + QStringLiteral("\r\n"), color);
+        else
+            findings.append({ item, color });
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/StringList.h"
 #include "qorparse/session/Reason.h"
 
 #include <QList>
@@ -55,6 +56,9 @@ struct PanesModel {
     // Adds text to the findings pane the way a rich edit takes a multi-line
     // text: one entry per line.
     void addFindingText(const QString& text, const QString& color = QString());
+    // A list's lines as addFindingText takes the list's text, without
+    // joining them first: each item one entry, or one per line it holds.
+    void addFindingLines(const StringList& list, const QString& color = QString());
 };
 
 // Colours used in the findings pane.

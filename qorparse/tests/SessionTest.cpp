@@ -98,3 +98,19 @@ TEST(StringList, LooksUpWholeLinesIgnoringCaseAndKeepsFirstMatch)
     EXPECT_EQ(l.lines(), QStringList({ "a", "b", "c", "d" }));
     EXPECT_EQ(l.text(), "a\r\nb\r\nc\r\nd\r\n");
 }
+
+// A list goes into the findings pane line by line as its joined text would:
+// an item holding line breaks of any kind is several lines, an empty one is
+// an empty line.
+TEST(Session, AListEntersTheFindingsPaneAsItsTextWould)
+{
+    const StringList list(QStringList { "plain", "", "two\r\nlines", "cr\rlf\nmixed", "ends\r", "\n", "last" });
+    PanesModel byText, byLines;
+    byText.addFindingText(list.text(), PaneColor::Red);
+    byLines.addFindingLines(list, PaneColor::Red);
+    ASSERT_EQ(byLines.findings.size(), byText.findings.size());
+    for (qsizetype i = 0; i < byText.findings.size(); ++i) {
+        EXPECT_EQ(byLines.findings[i].text, byText.findings[i].text) << i;
+        EXPECT_EQ(byLines.findings[i].color, byText.findings[i].color) << i;
+    }
+}
