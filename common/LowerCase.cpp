@@ -16,16 +16,20 @@ namespace {
 constexpr char16_t kTableEnd = 0x500;
 constexpr char16_t kNoTable = 0xFFFF;
 
-const std::array<char16_t, kTableEnd>& smallTable()
+[[gnu::noinline]] std::array<char16_t, kTableEnd> makeSmallTable()
 {
-    static const std::array<char16_t, kTableEnd> table = [] {
-        std::array<char16_t, kTableEnd> t {};
-        for (char16_t c = 0; c < kTableEnd; ++c) {
-            const QString lowered = QString(QChar(c)).toLower();
-            t[c] = lowered.size() == 1 ? lowered.front().unicode() : kNoTable;
-        }
-        return t;
-    }();
+    std::array<char16_t, kTableEnd> t {};
+    for (char16_t c = 0; c < kTableEnd; ++c) {
+        const QString lowered = QString(QChar(c)).toLower();
+        t[c] = lowered.size() == 1 ? lowered.front().unicode() : kNoTable;
+    }
+    return t;
+}
+
+// Asked for at every call: made once, and otherwise a single test.
+inline const std::array<char16_t, kTableEnd>& smallTable()
+{
+    static const std::array<char16_t, kTableEnd> table = makeSmallTable();
     return table;
 }
 
@@ -52,6 +56,11 @@ struct Block {
         : units(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))
     {
     }
+    // Every unit is ASCII: nearly every block, which the next two answer
+    // with half the work.
+    bool ascii() const { return _mm_movemask_epi8(inRange(units, 0, 0x80)) == 0xFFFF; }
+    __m128i asciiUpper() const { return inRange(units, u'A', 26); }
+    __m128i asciiLowered() const { return _mm_add_epi16(units, _mm_and_si128(asciiUpper(), _mm_set1_epi16(0x20))); }
     // Every unit is in the two ranges.
     bool plain() const
     {
@@ -76,7 +85,7 @@ qsizetype firstToLower(const char16_t* p, qsizetype n, const std::array<char16_t
 #ifdef __SSE2__
     for (; i + 8 <= n; i += 8) {
         const Block b(p + i);
-        if (!b.plain() || b.changes())
+        if (b.ascii() ? _mm_movemask_epi8(b.asciiUpper()) != 0 : !b.plain() || b.changes())
             break;
     }
 #endif
@@ -102,8 +111,8 @@ QString lowerCase(const QString& text)
 #ifdef __SSE2__
     for (; i + 8 <= n; i += 8) {
         const Block b(p + i);
-        if (b.plain()) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), b.lowered());
+        if (b.ascii() || b.plain()) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), b.ascii() ? b.asciiLowered() : b.lowered());
             continue;
         }
         for (qsizetype k = i; k < i + 8; ++k) {
