@@ -137,10 +137,10 @@ bool bSearchSystemFile(AnalysisSession& s, const RecordUnderTest& r, const QStri
         s.Provenance.noteSource(s, "SystemFile.txt", 0);
         return true;
     }
-    RunState::PathAnswers& a = s.pathAnswers(s.Bases, check.lowerFile);
+    RunState::PathAnswers& a = s.pathAnswers(s.Bases, check.lowerFile());
     if (!a.systemFileLines) {
         std::vector<int> naming;
-        matcher.systemFileLinesNaming(hitsIn(s, a, matcher, check.lowerFile), naming);
+        matcher.systemFileLinesNaming(hitsIn(s, a, matcher, check.lowerFile()), naming);
         a.systemFileLines = std::move(naming);
     }
     // A copy: judging a line may ask about other paths.

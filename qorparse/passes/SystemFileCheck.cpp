@@ -10,33 +10,34 @@
 
 SystemFileCheck::SystemFileCheck(AnalysisSession& session, const RecordUnderTest& r, const QString& sec)
     : s(session)
-    , file(r.file)
-    , lowerFile(r.lowerFile)
     , service(r.serviceName)
     , serviceSection(sec == QLatin1String("SERVICE"))
     , processOrModule(sec == QLatin1String("PROCESS") || sec == QLatin1String("DLL"))
     , record(r.node)
     , lowerWinDir(session.LowerWinDir.of(session.WinDir))
+    , m_file(&r.file)
+    , m_lowerFile(&r.lowerFile)
 {
 }
 
 SystemFileCheck::SystemFileCheck(
     AnalysisSession& session, const QString& f, const QString& svc, const QString& sec, int index)
     : s(session)
-    , file(f)
-    , lowerFile(lowerCase(f))
     , service(svc)
     , serviceSection(sec == QLatin1String("SERVICE"))
     , processOrModule(sec == QLatin1String("PROCESS") || sec == QLatin1String("DLL"))
+    , lowerWinDir(session.LowerWinDir.of(session.WinDir))
+    , m_file(&f)
+    , m_lowerFile(&m_ownLowerFile)
+    , m_ownLowerFile(lowerCase(f))
 {
-    lowerWinDir = session.LowerWinDir.of(session.WinDir);
     if (s.CurrentSectionNode)
         record = s.CurrentSectionNode.child(index);
 }
 
 SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
 {
-    const QString& lf = lowerFile;
+    const QString& lf = lowerFile();
     // Every test of the line starts from its name in the file; the expected
     // place is made only for a file that has it.
     const bool named = textContains(lf, l.name);
@@ -72,36 +73,41 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
     if (serviceSection) {
         // A service started from an alternate data stream: have it start
         // automatically from a plain file once the stream is gone.
+        const QString& file = this->file();
         const QStringList parts = splitDelimited(file, QStringLiteral(":"));
         const QString startWrite = QStringLiteral("'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\") + service
             + QStringLiteral("', 'Start', 2");
         if (!file.contains(QLatin1Char('=')) && parts.size() >= 3 && !s.RegIntParamWrites.contains(startWrite)) {
             s.RegIntParamWrites.add(startWrite);
-            file = s.WinDir.left(2) + parts.at(2);
-            lowerFile = lowerCase(file);
+            m_ownFile = s.WinDir.left(2) + parts.at(2);
+            m_ownLowerFile = lowerCase(m_ownFile);
+            m_file = &m_ownFile;
+            m_lowerFile = &m_ownLowerFile;
         }
     }
 
-    if (processOrModule && named && lf == expected) {
+    // From here on, the file as the service stream check left it.
+    const QString& now = lowerFile();
+    if (processOrModule && named && now == expected) {
         // Both dates are needed to say they differ.
         if (record.usable("CreateDate") && record.usable("ChangeDate")
             && reportSecond(record.text("CreateDate")) != reportSecond(record.text("ChangeDate"))
-            && !s.SystemFileDateMismatch.containsFolded(lowerFile))
-            s.SystemFileDateMismatch.add(file);
+            && !s.SystemFileDateMismatch.containsFolded(now))
+            s.SystemFileDateMismatch.add(file());
     }
     else if (candidate) {
-        const qsizetype pos = lf.indexOf(l.name);
-        const bool afterBackslash = pos >= 0 && lf.at(pos == 0 ? 0 : pos - 1) == QLatin1Char('\\');
-        if (afterBackslash && !s.FlaggedFiles.containsFolded(lowerFile)) {
-            s.AnalysisLog.add(QStringLiteral("[SystemFile] ") + file);
+        const qsizetype pos = now.indexOf(l.name);
+        const bool afterBackslash = pos >= 0 && now.at(pos == 0 ? 0 : pos - 1) == QLatin1Char('\\');
+        if (afterBackslash && !s.FlaggedFiles.containsFolded(now)) {
+            s.AnalysisLog.add(QStringLiteral("[SystemFile] ") + file());
             return Found;
         }
     }
 
     // The file is already normalised; normalising it again would escape its
     // apostrophes twice.
-    if (record.equals("LegalCopyright", QString()) && !s.NoCopyrightFiles.containsFolded(lowerFile)
-        && !s.FlaggedFiles.containsFolded(lowerFile))
-        s.NoCopyrightFiles.add(file);
+    if (record.equals("LegalCopyright", QString()) && !s.NoCopyrightFiles.containsFolded(now)
+        && !s.FlaggedFiles.containsFolded(now))
+        s.NoCopyrightFiles.add(file());
     return Continue;
 }

@@ -9,26 +9,36 @@ class AnalysisSession;
 struct RecordUnderTest;
 
 // One call of bSearchSystemFile: the file as it stands (the service stream
-// check may replace it) and the record it came from.
+// check may replace it) and the record it came from. It refers to the
+// record's texts rather than copying them, so it lives within the call.
 struct SystemFileCheck {
     enum Step { Continue, Found };
 
     SystemFileCheck(AnalysisSession& s, const RecordUnderTest& r, const QString& section);
     // index: the record in the section being walked.
     SystemFileCheck(AnalysisSession& s, const QString& file, const QString& service, const QString& section, int index);
+    SystemFileCheck(const SystemFileCheck&) = delete;
+    SystemFileCheck& operator=(const SystemFileCheck&) = delete;
     // The whole test of one base line, in the order of the rule: candidate,
     // service stream, dates, verdict, copyright.
     Step line(const SystemFileLine& l);
     // Files without a backslash are never judged.
-    bool judged() const { return file.contains(QLatin1Char('\\')); }
+    bool judged() const { return file().contains(QLatin1Char('\\')); }
+    const QString& file() const { return *m_file; }
+    const QString& lowerFile() const { return *m_lowerFile; } // kept in step with file
 
     AnalysisSession& s;
-    QString file;
-    QString lowerFile; // kept in step with file
-    QString service;
+    const QString& service;
     // The section's parts in the rule, settled once for all the lines.
-    bool serviceSection = false;
-    bool processOrModule = false;
+    const bool serviceSection;
+    const bool processOrModule;
     XmlNode record;
-    QString lowerWinDir;
+    const QString& lowerWinDir;
+
+private:
+    const QString* m_file;
+    const QString* m_lowerFile;
+    // The file once the service stream check has replaced it, or the
+    // folded file the caller did not have.
+    QString m_ownFile, m_ownLowerFile;
 };
