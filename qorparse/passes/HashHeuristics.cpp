@@ -20,11 +20,12 @@ bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
     const XmlNode& record = r.node;
     // Only the two verdicts read on (an absent CheckResult is neither); each
     // attribute is read once.
-    const auto verdict = record.attribute("CheckResult");
+    std::optional<QString> spareVerdict, spareFile;
+    const QString* verdict = record.attributeRef("CheckResult", spareVerdict);
     const bool unverified = verdict && *verdict == QLatin1String("-1");
     if (!unverified && !(verdict && *verdict == QLatin1String("3")))
         return false;
-    const auto file = record.attribute("File");
+    const QString* file = record.attributeRef("File", spareFile);
     if (!file || file->isEmpty())
         return false;
     QString lower;

@@ -357,6 +357,18 @@ std::optional<QString> XmlNode::attribute(AttributeName name) const
     return d ? std::optional<QString>(declaredValue(m_node, d)) : std::nullopt;
 }
 
+const QString* XmlNode::attributeRef(AttributeName name, std::optional<QString>& spare) const
+{
+    if (!isElement())
+        return nullptr;
+    if (const auto* a = m_doc->findAttribute(m_attributes, name))
+        return &a->value;
+    if (!m_doc->m_declaresAttributes)
+        return nullptr;
+    spare = attribute(name);
+    return spare ? &*spare : nullptr;
+}
+
 bool XmlNode::usable(AttributeName name) const
 {
     if (!isElement())

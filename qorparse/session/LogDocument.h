@@ -65,6 +65,10 @@ public:
     XmlNode findChild(const QString& name) const;
 
     std::optional<QString> attribute(AttributeName name) const;
+    // The same lent rather than copied, for a test that only reads it: the
+    // text the document keeps, or null when absent. Where the document's
+    // DTD may give defaults, a value only the DTD gives is kept in spare.
+    const QString* attributeRef(AttributeName name, std::optional<QString>& spare) const;
     // Present and not empty.
     bool usable(AttributeName name) const;
     // The attribute's text, empty when absent.

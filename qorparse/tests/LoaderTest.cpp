@@ -117,6 +117,9 @@ TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
             EXPECT_EQ(record.equals(c.name, c.value), c.equal) << c.name.text() << " " << c.value.toStdString();
             EXPECT_EQ(record.equals(c.name, c.value), value && *value == c.value) << c.name.text();
             EXPECT_EQ(record.usable(c.name), value && !value->isEmpty()) << c.name.text();
+            std::optional<QString> spare;
+            const QString* lent = record.attributeRef(c.name, spare);
+            EXPECT_EQ(lent ? std::optional<QString>(*lent) : std::nullopt, value) << c.name.text();
         }
         EXPECT_EQ(record.text("Descr"), "a&bA");
         EXPECT_TRUE(record.usable("File"));
@@ -124,6 +127,9 @@ TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
         EXPECT_FALSE(record.attribute("PID").has_value());
         // Only a declared default, as libxml2 reads one: present, and empty.
         EXPECT_EQ(record.attribute("Is64"), xml == withDtd ? std::optional<QString>(QString()) : std::nullopt);
+        std::optional<QString> spare;
+        const QString* is64 = record.attributeRef("Is64", spare);
+        EXPECT_EQ(is64 != nullptr, xml == withDtd);
     }
 }
 
