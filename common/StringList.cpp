@@ -55,6 +55,10 @@ void StringList::buildIndex() const
 
 int StringList::indexOf(const QString& text) const
 {
+    // Nothing to fold the text for: many lists a record is looked up in
+    // are still empty.
+    if (m_lines.isEmpty())
+        return -1;
     return indexOfFolded(foldKey(text));
 }
 

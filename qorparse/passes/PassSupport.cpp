@@ -35,7 +35,8 @@ void recentFileTest(AnalysisSession& s, const RecordUnderTest& r)
 {
     if (s.FlaggedFiles.containsFolded(r.lowerFile))
         return;
-    if (const auto created = r.node.attribute("CreateDate"); created && !created->isEmpty())
+    std::optional<QString> spare;
+    if (const QString* created = r.node.attributeRef("CreateDate", spare); created && !created->isEmpty())
         SearchCreateToNMounth(s, *created, r);
 }
 
