@@ -378,15 +378,20 @@ MatchIndex::PathHits MatchIndex::scanPath(const QString& lowerFile) const
 
 MatchIndex::FolderScan MatchIndex::scanFolder(QStringView lowerFolder) const
 {
-    FolderScan out;
+    return scanFolder(lowerFolder, FolderScan());
+}
+
+MatchIndex::FolderScan MatchIndex::scanFolder(QStringView lowerFolder, const FolderScan& parent) const
+{
+    FolderScan out = parent;
     out.length = int(lowerFolder.size());
     const char16_t* const text = lowerFolder.utf16();
-    const size_t n = size_t(lowerFolder.size());
-    out.state = m_pathAutomaton.scanFrom(0, text, 0, n, [&](int id, std::ptrdiff_t start) {
+    const size_t from = size_t(parent.length), n = size_t(lowerFolder.size());
+    out.state = m_pathAutomaton.scanFrom(parent.state, text, from, n, [&](int id, std::ptrdiff_t start) {
         out.hits.push_back({ id, int(start) });
     });
-    m_malware->patterns.scanRuns(out.malwareRuns, text, 0, n);
-    m_ignore->patterns.scanRuns(out.ignoreRuns, text, 0, n);
+    m_malware->patterns.scanRuns(out.malwareRuns, text, from, n);
+    m_ignore->patterns.scanRuns(out.ignoreRuns, text, from, n);
     return out;
 }
 

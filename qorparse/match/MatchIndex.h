@@ -64,6 +64,9 @@ public:
         RunFilter::Progress malwareRuns, ignoreRuns;
     };
     FolderScan scanFolder(QStringView lowerFolder) const;
+    // The same going on from the search of a folder that lowerFolder
+    // begins with (its parent), over the rest only.
+    FolderScan scanFolder(QStringView lowerFolder, const FolderScan& parent) const;
     // lowerFile begins with the folder that was searched.
     PathHits scanPath(const QString& lowerFile, const FolderScan& folder) const;
 

@@ -66,9 +66,25 @@ const MatchIndex::FolderScan& RunState::folderScan(const MatchIndex& index, QStr
     if (m_lastFolder && name == m_lastFolderName)
         return *m_lastFolder;
     MatchIndex::FolderScan& scan = m_folderScans[lowerFolder];
-    // A folder searched has its length; a new entry has none.
-    if (scan.length == 0)
-        scan = index.scanFolder(lowerFolder);
+    // A folder searched has its length; a new entry has none. Folders share
+    // their first levels: a new one goes on from its parent's search, so
+    // each level is searched once.
+    if (scan.length == 0) {
+        // The levels above, each searched once, going on from the one above
+        // it; only the first few, so that a folder of thousands of levels
+        // keeps a few copies of its start and not one of every level.
+        const MatchIndex::FolderScan* above = nullptr;
+        qsizetype end = lowerFolder.indexOf(QLatin1Char('\\')) + 1;
+        for (int levels = 0; end > 0 && end < lowerFolder.size() && levels < kLevelsKept; ++levels) {
+            const QStringView level = lowerFolder.left(end);
+            MatchIndex::FolderScan& known = m_folderScans[level];
+            if (known.length == 0)
+                known = above ? index.scanFolder(level, *above) : index.scanFolder(level);
+            above = &known;
+            end = lowerFolder.indexOf(QLatin1Char('\\'), end) + 1;
+        }
+        scan = above ? index.scanFolder(lowerFolder, *above) : index.scanFolder(lowerFolder);
+    }
     m_lastFolder = &scan;
     m_lastFolderName = name;
     return scan;

@@ -149,6 +149,7 @@ private:
     QString m_lastPath;
     PathAnswers* m_lastAnswers = nullptr;
     TextMemo<MatchIndex::FolderScan> m_folderScans;
+    static constexpr int kLevelsKept = 12;
     const MatchIndex::FolderScan* m_lastFolder = nullptr;
     std::u16string m_lastFolderName;
     // Tells whether the answers are those of the current bases; it never

@@ -4,6 +4,7 @@
 #include "qorparse/match/MatchIndex.h"
 #include "qorparse/match/PassError.h"
 #include "qorparse/match/RegexPrefilter.h"
+#include "qorparse/session/RunState.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,50 @@ TEST(MatchPrefilter, OneSearchOfAPathServesEveryBase)
         std::vector<int> lines;
         index.systemFileLinesNaming(hits, lines);
         EXPECT_EQ(lines, c.systemLines) << c.file;
+    }
+}
+
+// A run searches each level of a folder once, going on from the level above.
+// Literals and stretches that span levels must be found as a search of the
+// whole path finds them, at any depth, below folders met before or not.
+TEST(MatchPrefilter, FoldersSearchedLevelByLevelFindWhatTheWholePathHolds)
+{
+    KnowledgeBase kb;
+    for (const char* l : { "windows\\system32\\bad", "regexp#\\\\[0-9]{7}\\\\x", "deep.exe" })
+        kb.MalwareBase.add(QString::fromUtf8(l));
+    for (const char* l : { "regexp#s\\\\[0-9]{3}\\\\t", "keep\\" })
+        kb.IgnoreFilesBase.add(QString::fromUtf8(l));
+    const auto bases = KnowledgeBase::prepare(kb);
+    const MatchIndex& index = bases->index();
+    QString deep = QStringLiteral("c:\\");
+    for (int i = 0; i < 20; ++i)
+        deep += QStringLiteral("l%1\\").arg(i);
+    const QString files[] = {
+        QStringLiteral("c:\\windows\\system32\\bad\\a.exe"),
+        QStringLiteral("c:\\windows\\system32\\bad.dll"),
+        QStringLiteral("c:\\logs\\1234567\\x\\b.txt"),
+        QStringLiteral("c:\\logs\\1234567\\xy.txt"),
+        QStringLiteral("c:\\s\\123\\t\\c.txt"),
+        QStringLiteral("c:\\keep\\d.txt"),
+        QStringLiteral("c:\\keep\\sub\\g.txt"), // found in a level above the folder's own
+        QStringLiteral("c:\\windows\\system32\\bad\\more\\h.exe"),
+        deep + QStringLiteral("deep.exe"),
+        deep + QStringLiteral("keep\\e.txt"),
+        QStringLiteral("\\\\server\\share\\keep\\f.txt"),
+    };
+    RunState run;
+    for (const QString& file : files) {
+        const MatchIndex::PathHits whole = index.scanPath(file);
+        const MatchIndex::FolderScan& folder
+            = run.folderScan(index, QStringView(file).left(file.lastIndexOf(QLatin1Char('\\')) + 1));
+        const MatchIndex::PathHits byLevels = index.scanPath(file, folder);
+        ASSERT_EQ(byLevels.hits.size(), whole.hits.size()) << qPrintable(file);
+        for (size_t i = 0; i < whole.hits.size(); ++i)
+            EXPECT_TRUE(byLevels.hits[i].text == whole.hits[i].text && byLevels.hits[i].start == whole.hits[i].start)
+                << qPrintable(file);
+        EXPECT_EQ(index.firstMalwareLine(file, byLevels).line, index.firstMalwareLine(file, whole).line)
+            << qPrintable(file);
+        EXPECT_EQ(index.ignoreBaseHolds(file, byLevels), index.ignoreBaseHolds(file, whole)) << qPrintable(file);
     }
 }
 
