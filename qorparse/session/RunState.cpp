@@ -67,23 +67,22 @@ const MatchIndex::FolderScan& RunState::folderScan(const MatchIndex& index, QStr
         return *m_lastFolder;
     MatchIndex::FolderScan& scan = m_folderScans[lowerFolder];
     // A folder searched has its length; a new entry has none. Folders share
-    // their first levels: a new one goes on from its parent's search, so
-    // each level is searched once.
+    // their first levels: each level above is searched once, going on from
+    // the one above it. Only the first few are kept, so that a folder of
+    // thousands of levels keeps a few copies of its start, not one a level.
     if (scan.length == 0) {
-        // The levels above, each searched once, going on from the one above
-        // it; only the first few, so that a folder of thousands of levels
-        // keeps a few copies of its start and not one of every level.
-        const MatchIndex::FolderScan* above = nullptr;
+        static const MatchIndex::FolderScan root;
+        const MatchIndex::FolderScan* above = &root;
         qsizetype end = lowerFolder.indexOf(QLatin1Char('\\')) + 1;
         for (int levels = 0; end > 0 && end < lowerFolder.size() && levels < kLevelsKept; ++levels) {
             const QStringView level = lowerFolder.left(end);
             MatchIndex::FolderScan& known = m_folderScans[level];
             if (known.length == 0)
-                known = above ? index.scanFolder(level, *above) : index.scanFolder(level);
+                known = index.scanFolder(level, *above);
             above = &known;
             end = lowerFolder.indexOf(QLatin1Char('\\'), end) + 1;
         }
-        scan = above ? index.scanFolder(lowerFolder, *above) : index.scanFolder(lowerFolder);
+        scan = index.scanFolder(lowerFolder, *above);
     }
     m_lastFolder = &scan;
     m_lastFolderName = name;
