@@ -3,6 +3,7 @@
 #include "common/TextFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 void StringList::add(const QString& line)
 {
@@ -41,6 +42,34 @@ void StringList::set(int index, const QString& line)
 void StringList::clear()
 {
     m_lines.clear();
+    invalidate();
+}
+
+void StringList::assignPieces(QStringView text, QChar separator)
+{
+    qsizetype filled = 0;
+    const auto put = [&](const QChar* from, const QChar* to) {
+        if (from == to)
+            return;
+        if (filled < m_lines.size()) {
+            QString& line = m_lines[filled];
+            line.resize(to - from);
+            std::memcpy(line.data(), from, size_t(to - from) * sizeof(QChar));
+        }
+        else {
+            m_lines.append(QString(from, to - from));
+        }
+        ++filled;
+    };
+    const QChar* from = text.begin();
+    for (const QChar* c = from; c != text.end(); ++c) {
+        if (*c == separator) {
+            put(from, c);
+            from = c + 1;
+        }
+    }
+    put(from, text.end());
+    m_lines.resize(filled);
     invalidate();
 }
 

@@ -31,6 +31,10 @@ public:
     void removeAt(int index);
     void set(int index, const QString& line);
     void clear();
+    // Replaces the lines with the non-empty pieces of text between
+    // separators, written over the lines' own texts: a scratch list refilled
+    // for every record allocates only when a piece outgrows its line.
+    void assignPieces(QStringView text, QChar separator);
 
     // Index of the first line equal to text, case ignored; -1 when absent.
     int indexOf(const QString& text) const;

@@ -31,6 +31,34 @@ TEST(StringList, TheIndexFollowsEveryChange)
     EXPECT_EQ(l.indexOf("z"), -1);
 }
 
+TEST(StringList, PiecesReplaceEveryLineAndTheIndex)
+{
+    // One list refilled again and again, longer and shorter, as a scratch
+    // list is: nothing of an earlier fill may show through.
+    const struct {
+        const char* text;
+        QStringList pieces;
+    } cases[] = {
+        { "c:\\program files\\vendor\\app\\bin\\app.exe",
+            { "c:", "program files", "vendor", "app", "bin", "app.exe" } },
+        { "C:\\A\\b.exe", { "C:", "A", "b.exe" } },
+        { "\\\\server\\share\\\\x\\", { "server", "share", "x" } },
+        { "", {} },
+        { "\\", {} },
+        { "a-much-longer-single-piece-than-any-before", { "a-much-longer-single-piece-than-any-before" } },
+    };
+    StringList l;
+    for (const auto& c : cases) {
+        const StringList copy = l; // a copy taken before keeps its lines
+        const QStringList before = copy.lines();
+        l.assignPieces(QString::fromUtf8(c.text), QLatin1Char('\\'));
+        EXPECT_EQ(l.lines(), c.pieces) << c.text;
+        EXPECT_EQ(copy.lines(), before) << c.text;
+        if (!c.pieces.isEmpty())
+            EXPECT_EQ(l.indexOf(c.pieces.last().toUpper()), c.pieces.size() - 1) << c.text;
+    }
+}
+
 TEST(StringList, TextSplitsAtEveryLineEndAndJoinsWithCrLf)
 {
     const struct {

@@ -98,14 +98,12 @@ bool bHeuristic(AnalysisSession& s, const QString& file)
 bool bHeuristic(AnalysisSession& s, const RecordUnderTest& r)
 {
     const QString& file = r.file;
-    // Splitting costs more than the rest of the test; a file met again takes
-    // the components it had.
-    RunState::PathAnswers& a = s.pathAnswers(s.Bases, r.lowerFile);
-    if (a.partsOf.isNull() || a.partsOf != file) {
-        a.parts = StringList(splitDelimited(file, QStringLiteral("\\")));
-        a.partsOf = file;
-    }
-    s.PathParts = a.parts;
+    // Quotes group components as splitDelimited reads them; a path without
+    // them (nearly every one) is cut at every backslash.
+    if (file.contains(QLatin1Char('\'')) || file.contains(QLatin1Char('"')))
+        s.PathParts = StringList(splitDelimited(file, QStringLiteral("\\")));
+    else
+        s.PathParts.assignPieces(file, QLatin1Char('\\'));
     const QString& lower = r.lowerFile;
     if (textContains(lower, QLatin1String(".lnk")) || extensionAt(file) < 0)
         return false;

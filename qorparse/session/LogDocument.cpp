@@ -299,14 +299,28 @@ LogDocument::KnownName LogDocument::learnName(AttributeName name) const
     return { name.text(), held ? reinterpret_cast<const char*>(held) : kAbsent, 0 };
 }
 
-const LogDocument::Attribute* LogDocument::findAttribute(uint32_t span, AttributeName name) const
+// Nearly every read finds the name where it sat in the record read before;
+// that test is made where the attribute is asked for, without a call.
+inline const LogDocument::Attribute* LogDocument::findAttribute(uint32_t span, AttributeName name) const
+{
+    if (span != 0 && span <= m_parsed.spans.size()) {
+        const auto [first, count] = m_parsed.spans[span - 1];
+        const Attribute* const begin = m_parsed.values.data() + first;
+        const KnownName& known = m_names[nameSlot(name)];
+        if (known.spelling == name.text() && known.own && known.at < count && begin[known.at].name == known.own)
+            return begin + known.at;
+    }
+    return searchAttribute(span, name);
+}
+
+const LogDocument::Attribute* LogDocument::searchAttribute(uint32_t span, AttributeName name) const
 {
     if (span == 0 || span > m_parsed.spans.size())
         return nullptr;
     const auto [first, count] = m_parsed.spans[span - 1];
     const Attribute* const begin = m_parsed.values.data() + first;
-    KnownName& known = m_names[(uintptr_t(name.text()) * 0x9E3779B97F4A7C15ull) >> 55];
-    if (known.spelling != name.text()) [[unlikely]]
+    KnownName& known = m_names[nameSlot(name)];
+    if (known.spelling != name.text())
         known = learnName(name);
     if (!known.own) {
         for (const Attribute* a = begin; a != begin + count; ++a)
@@ -315,8 +329,6 @@ const LogDocument::Attribute* LogDocument::findAttribute(uint32_t span, Attribut
         return nullptr;
     }
     // The parser gives every attribute the dictionary's copy of its name.
-    if (known.at < count && begin[known.at].name == known.own)
-        return begin + known.at;
     for (uint32_t i = 0; i < count; ++i) {
         if (begin[i].name == known.own) {
             known.at = i;

@@ -143,6 +143,7 @@ private:
     friend class XmlNode;
     const std::vector<XmlChild>& childrenOf(const _xmlNode* node) const;
     const Attribute* findAttribute(uint32_t span, AttributeName name) const;
+    const Attribute* searchAttribute(uint32_t span, AttributeName name) const;
     // What the document knows of a name the passes ask for: its own copy,
     // held by its name dictionary (or a text no attribute of the document
     // has; null for a document parsed without a dictionary), and where in
@@ -166,4 +167,5 @@ private:
     // the records of a section list their attributes in the same order: what
     // is known of each name, by the name's address.
     mutable std::array<KnownName, 512> m_names {};
+    static size_t nameSlot(AttributeName name) { return (uintptr_t(name.text()) * 0x9E3779B97F4A7C15ull) >> 55; }
 };

@@ -47,9 +47,29 @@ bool readPlainFields(const QString& text, Fields& f)
     return separator(u':') && number(2, 2, f[5]) && p == end;
 }
 
+// "dd.mm.yyyy hh:mm:ss", the shape of nearly every date of a report, read
+// at its fixed places.
+bool readFullFields(const QString& text, Fields& f)
+{
+    if (text.size() != 19)
+        return false;
+    const auto* const p = reinterpret_cast<const char16_t*>(text.utf16());
+    if (p[2] != u'.' || p[5] != u'.' || p[10] != u' ' || p[13] != u':' || p[16] != u':')
+        return false;
+    bool digits = true;
+    const auto pair = [&](int i) {
+        // A unit below '0' wraps around to a large number.
+        const unsigned high = unsigned(p[i] - u'0'), low = unsigned(p[i + 1] - u'0');
+        digits = digits && high <= 9 && low <= 9;
+        return int(high * 10 + low);
+    };
+    f = { pair(0), pair(3), pair(6) * 100 + pair(8), pair(11), pair(14), pair(17) };
+    return digits;
+}
+
 bool readFields(const QString& text, Fields& f)
 {
-    if (readPlainFields(text, f))
+    if (readFullFields(text, f) || readPlainFields(text, f))
         return true;
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));

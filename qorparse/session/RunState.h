@@ -125,10 +125,6 @@ public:
         std::optional<bool> ignored;
         std::optional<MatchIndex::MalwareHit> malware;
         std::optional<std::vector<int>> systemFileLines;
-        // The components of partsOf, a file of this folded path, as the
-        // heuristics split it.
-        QString partsOf;
-        StringList parts;
     };
     PathAnswers& pathAnswers(const std::shared_ptr<const KnowledgeBase>& bases, const QString& lowerPath);
     // The bases' search of a folder, made once for all its files: a report
