@@ -83,11 +83,15 @@ qsizetype firstToLower(const char16_t* p, qsizetype n, const std::array<char16_t
 {
     qsizetype i = 0;
 #ifdef __SSE2__
+    const auto stays
+        = [](const Block& b) { return b.ascii() ? _mm_movemask_epi8(b.asciiUpper()) == 0 : b.plain() && !b.changes(); };
     for (; i + 8 <= n; i += 8) {
-        const Block b(p + i);
-        if (b.ascii() ? _mm_movemask_epi8(b.asciiUpper()) != 0 : !b.plain() || b.changes())
+        if (!stays(Block(p + i)))
             break;
     }
+    // The last units as one block, overlapping units already passed.
+    if (i + 8 > n && i < n && n >= 8 && stays(Block(p + n - 8)))
+        return n;
 #endif
     while (i < n && lowerByTable(table, p[i]) == p[i])
         ++i;
@@ -109,18 +113,30 @@ QString lowerCase(const QString& text)
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     std::copy(p, p + i, d);
 #ifdef __SSE2__
+    // A block of the two ranges is lowered whole; false for any other.
+    const auto lowerBlock = [&](qsizetype at) {
+        const Block b(p + at);
+        if (b.ascii())
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), b.asciiLowered());
+        else if (b.plain())
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), b.lowered());
+        else
+            return false;
+        return true;
+    };
     for (; i + 8 <= n; i += 8) {
-        const Block b(p + i);
-        if (b.ascii() || b.plain()) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), b.ascii() ? b.asciiLowered() : b.lowered());
+        if (lowerBlock(i))
             continue;
-        }
         for (qsizetype k = i; k < i + 8; ++k) {
             d[k] = lowerByTable(table, p[k]);
             if (d[k] == kNoTable)
                 return text.toLower();
         }
     }
+    // The last units as one block: the units it shares with the block
+    // before come out as they were written.
+    if (i < n && n >= 8 && lowerBlock(n - 8))
+        return out;
 #endif
     for (; i < n; ++i) {
         d[i] = lowerByTable(table, p[i]);

@@ -112,3 +112,27 @@ TEST(LowerCase, EveryLengthAndPlaceAroundEightCharacters)
         }
     }
 }
+
+TEST(LowerCase, TwoCharactersInBlocksThatOverlapAtTheEnd)
+{
+    // The last units are read as a block that overlaps the one before it:
+    // a character the table lowers, one beyond it or one the block lowers
+    // may stand in both, or one in each.
+    const char16_t kSpecial[] = { u'A', 0xC0, 0x130, 0x410, 0x2C00 };
+    for (const QString& filler : { QStringLiteral("q"), QStringLiteral("ж") }) {
+        for (int n = 2; n <= 19; ++n) {
+            for (int first = 0; first < n; ++first) {
+                for (int second = first + 1; second < n; ++second) {
+                    for (const char16_t a : kSpecial) {
+                        for (const char16_t b : kSpecial) {
+                            QString t = filler.repeated(n);
+                            t[first] = QChar(a);
+                            t[second] = QChar(b);
+                            ASSERT_EQ(lowerCase(t), t.toLower()) << n << ' ' << first << ' ' << second;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

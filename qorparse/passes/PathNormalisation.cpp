@@ -72,20 +72,27 @@ PathNeeds pathNeeds(const QString& path)
         const __m128i quote = _mm_set1_epi16('\''), lastControl = _mm_set1_epi16(0x1f);
         const __m128i backslash = _mm_set1_epi16('\\');
         const __m128i t = _mm_set1_epi16('t'), none = _mm_setzero_si128();
-        for (i = 1; i + 8 <= view.size() && !(needs.rewrite && needs.escape); i += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i - 1));
+        const auto marked = [&](qsizetype from) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + from - 1));
             // At most 0x1f: the saturating subtraction leaves zero.
             const __m128i control = _mm_cmpeq_epi16(_mm_subs_epu16(v, lastControl), none);
-            const __m128i marked
+            const __m128i any
                 = _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, percent), _mm_cmpeq_epi16(v, question)),
                                    _mm_or_si128(_mm_cmpeq_epi16(v, at), _mm_cmpeq_epi16(v, quote))),
                     _mm_or_si128(control, _mm_and_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(before, t))));
-            if (_mm_movemask_epi8(marked) == 0)
+            return _mm_movemask_epi8(any) != 0;
+        };
+        for (i = 1; i + 8 <= view.size() && !(needs.rewrite && needs.escape); i += 8) {
+            if (!marked(i))
                 continue;
             for (qsizetype k = i; k < i + 8; ++k)
                 mark(k);
         }
+        // The last units as one block, overlapping units already passed;
+        // marking a unit twice changes nothing.
+        if (i + 8 > view.size() && !marked(view.size() - 8))
+            i = view.size();
     }
 #endif
     for (; i < view.size() && !(needs.rewrite && needs.escape); ++i)

@@ -13,7 +13,7 @@ namespace {
 // The lists the composer writes script lines from, or whose items make it
 // paste a snippet.
 using S = AnalysisSession;
-constexpr std::array<StringList S::*, 17> kWatched = {
+constexpr std::array<StringList S::*, ReasonRecorder::kWatchedLists> kWatched = {
     &S::FlaggedFiles,
     &S::ProcessesToTerminate,
     &S::ServicesToStop,
@@ -56,7 +56,7 @@ QString baseLine(const char* baseFile, int lineIndex)
 void ReasonRecorder::clear()
 {
     m_book.clear();
-    m_seen.assign(kWatched.size(), 0);
+    m_seen.fill(0);
     m_logSeen = 0;
     m_sources.clear();
     m_notedRules.clear();
@@ -67,7 +67,6 @@ void ReasonRecorder::clear()
 
 void ReasonRecorder::syncCounts(const AnalysisSession& s)
 {
-    m_seen.resize(kWatched.size());
     for (size_t i = 0; i < kWatched.size(); ++i)
         m_seen[i] = (s.*kWatched[i]).count();
     forgetNotes(s);
@@ -200,15 +199,21 @@ void ReasonRecorder::explain(
 
 void ReasonRecorder::collect(AnalysisSession& s, int record)
 {
+    // Every count is the one seen already for nearly every record: one
+    // test of them all, without a branch per list.
+    bool changed = !m_again.isEmpty();
+    for (size_t i = 0; i < kWatched.size(); ++i)
+        changed |= (s.*kWatched[i]).count() != m_seen[i];
     bool grown = !m_again.isEmpty();
-    for (size_t i = 0; i < kWatched.size(); ++i) {
-        const int count = (s.*kWatched[i]).count();
-        if (count < m_seen[i])
-            m_seen[i] = count; // something was taken off: nothing new to explain
-        grown = grown || count > m_seen[i];
+    if (changed) {
+        for (size_t i = 0; i < kWatched.size(); ++i) {
+            const int count = (s.*kWatched[i]).count();
+            if (count < m_seen[i])
+                m_seen[i] = count; // something was taken off: nothing new to explain
+            grown = grown || count > m_seen[i];
+        }
     }
     if (!grown) {
-        // Every count is the one seen already: nearly every record.
         forgetNotes(s);
         return;
     }

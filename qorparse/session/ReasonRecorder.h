@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 class AnalysisSession;
@@ -25,6 +26,8 @@ class StringList;
 // (again).
 class ReasonRecorder {
 public:
+    // How many lists the script is written from: those the recorder watches.
+    static constexpr size_t kWatchedLists = 17;
     // Off, nothing is kept (the benchmark times a run both ways).
     bool Enabled = true;
 
@@ -78,7 +81,7 @@ private:
     QList<QPair<int, QString>> m_sources; // log line index -> base line
     QStringList m_notedRules;
     QList<QPair<const StringList*, QString>> m_again;
-    std::vector<int> m_seen; // per watched list: items already attributed
+    std::array<int, kWatchedLists> m_seen {}; // per watched list: items already attributed
     int m_logSeen = 0;
     QHash<const StringList*, QHash<QString, ReasonList>> m_book;
 };
