@@ -100,15 +100,12 @@ qsizetype firstToLower(const char16_t* p, qsizetype n, const std::array<char16_t
 
 } // namespace
 
-QString lowerCase(const QString& text)
+// The lower case of text whose units before i stay as they are.
+QString lowerFrom(const QString& text, qsizetype i)
 {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
     const auto& table = smallTable();
-    // Text already lower-case comes back shared.
-    qsizetype i = firstToLower(p, n, table);
-    if (i == n)
-        return text;
     QString out(n, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     std::copy(p, p + i, d);
@@ -144,6 +141,22 @@ QString lowerCase(const QString& text)
             return text.toLower();
     }
     return out;
+}
+
+QString lowerCase(const QString& text)
+{
+    const qsizetype i = firstToLower(reinterpret_cast<const char16_t*>(text.constData()), text.size(), smallTable());
+    // Text already lower-case comes back shared.
+    return i == text.size() ? text : lowerFrom(text, i);
+}
+
+const QString& lowerCaseOf(const QString& text, QString& spare)
+{
+    const qsizetype i = firstToLower(reinterpret_cast<const char16_t*>(text.constData()), text.size(), smallTable());
+    if (i == text.size())
+        return text;
+    spare = lowerFrom(text, i);
+    return spare;
 }
 
 bool equalsLowerCase(const QString& text, const QString& lower)

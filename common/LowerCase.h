@@ -8,6 +8,10 @@
 // is already lower-case comes back shared, not copied. Anything else is left
 // to QString::toLower.
 QString lowerCase(const QString& text);
+// The same without even sharing: text itself when it is lower-case already,
+// else its lower case, kept in spare. A look-up that folds its key is then
+// free of the reference counting a shared copy costs.
+const QString& lowerCaseOf(const QString& text, QString& spare);
 
 // lowerCase(text) == lower, without building the lowered text.
 bool equalsLowerCase(const QString& text, const QString& lower);

@@ -88,7 +88,8 @@ int StringList::indexOf(const QString& text) const
     // are still empty.
     if (m_lines.isEmpty())
         return -1;
-    return indexOfFolded(foldKey(text));
+    QString spare;
+    return indexOfFolded(lowerCaseOf(text, spare));
 }
 
 int StringList::indexOfFolded(const QString& folded) const

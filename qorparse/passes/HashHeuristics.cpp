@@ -29,7 +29,8 @@ bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
     if (!file || file->isEmpty())
         return false;
     QString lower;
-    r.setFile(CorrectFileName(s, *file, lower), lower);
+    QString normal = CorrectFileName(s, *file, lower);
+    r.setFile(std::move(normal), std::move(lower));
     if (!unverified) {
         s.ItemResult3Read = true;
         return true;

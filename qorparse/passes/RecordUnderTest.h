@@ -28,10 +28,10 @@ struct RecordUnderTest {
         file = f;
         lowerFile = lowerCase(f);
     }
-    void setFile(const QString& f, const QString& lower)
+    void setFile(QString f, QString lower)
     {
-        file = f;
-        lowerFile = lower;
+        file = std::move(f);
+        lowerFile = std::move(lower);
     }
     void setCmdLine(const QString& c)
     {

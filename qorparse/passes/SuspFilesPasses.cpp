@@ -89,7 +89,8 @@ void SearchSuspFiles(AnalysisSession& s)
         bool notFlaggedByHeuristics = true;
         if (record.usable("File")) {
             QString lower;
-            r.setFile(CorrectFileName(s, record.text("File"), lower), lower);
+            QString normal = CorrectFileName(s, record.text("File"), lower);
+            r.setFile(std::move(normal), std::move(lower));
             if (record.usable("MD5"))
                 r.md5 = record.text("MD5");
             const bool notIgnored = bSearchIgnoreFile(s, r);
