@@ -1,5 +1,7 @@
 #include "qorparse/match/MatchRules.h"
 
+#include "qorparse/match/TextTests.h"
+
 CmdLineRange cmdLineRange(const BaseText& base, const QString& section)
 {
     const int process = base.indexOf(QStringLiteral("[Process List]"));
@@ -37,4 +39,22 @@ SystemFileLine::SystemFileLine(const QString& line)
         kind = BareName;
         name = lower;
     }
+}
+
+bool SystemFileLine::placeIn(QStringView text, QStringView lowerWinDir) const
+{
+    if (kind != SystemFolder && kind != BareName)
+        return textContains(text, kind == ProgramFiles ? QStringView(programFilesPlace) : QStringView());
+    // The line where the Windows folder ends, wherever that is in text.
+    for (qsizetype at = text.indexOf(lower, lowerWinDir.size()); at >= 0; at = text.indexOf(lower, at + 1))
+        if (text.sliced(at - lowerWinDir.size(), lowerWinDir.size()) == lowerWinDir)
+            return true;
+    return false;
+}
+
+bool SystemFileLine::isPlace(QStringView text, QStringView lowerWinDir) const
+{
+    if (kind != SystemFolder && kind != BareName)
+        return text == (kind == ProgramFiles ? QStringView(programFilesPlace) : QStringView());
+    return text.size() == lowerWinDir.size() + lower.size() && text.startsWith(lowerWinDir) && text.endsWith(lower);
 }

@@ -27,8 +27,9 @@ struct SystemFileLine {
     QString programFilesPlace;
 
     explicit SystemFileLine(const QString& line);
-    QString expected(const QString& lowerWinDir) const
-    {
-        return kind == ProgramFiles ? programFilesPlace : (kind == Other ? QString() : lowerWinDir + lower);
-    }
+    // Whether a folded text holds, or is, the place the file belongs
+    // (empty for Other), tested without making it: a record is tested
+    // against several lines.
+    bool placeIn(QStringView text, QStringView lowerWinDir) const;
+    bool isPlace(QStringView text, QStringView lowerWinDir) const;
 };

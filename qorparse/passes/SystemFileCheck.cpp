@@ -41,25 +41,24 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
     // Every test of the line starts from its name in the file; the expected
     // place is made only for a file that has it.
     const bool named = textContains(lf, l.name);
-    const QString expected = named ? l.expected(lowerWinDir) : QString();
     bool candidate = false;
     switch (l.kind) {
     case SystemFileLine::ProgramFiles:
         if (named) {
             if (lf.contains(QLatin1String(":\\program files (x86)\\"))
                 || lf.contains(QLatin1String(":\\program files\\")))
-                candidate = !textContains(lf, expected);
+                candidate = !l.placeIn(lf, lowerWinDir);
             else
                 candidate = true;
         }
         break;
     case SystemFileLine::SystemFolder:
-        if (named && !textContains(lf, expected))
+        if (named && !l.placeIn(lf, lowerWinDir))
             candidate = !s.Bases->SystemFileBase.contains(l.name)
                 && !s.Bases->SystemFileBase.contains(QStringLiteral("syswow64\\") + l.name);
         break;
     case SystemFileLine::BareName:
-        if (named && !textContains(lf, expected))
+        if (named && !l.placeIn(lf, lowerWinDir))
             candidate = true;
         if (candidate
             && (lf.contains(QStringLiteral("system32\\") + l.name)
@@ -88,7 +87,7 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
 
     // From here on, the file as the service stream check left it.
     const QString& now = lowerFile();
-    if (processOrModule && named && now == expected) {
+    if (processOrModule && named && l.isPlace(now, lowerWinDir)) {
         // Both dates are needed to say they differ.
         if (record.usable("CreateDate") && record.usable("ChangeDate")
             && reportSecond(record.text("CreateDate")) != reportSecond(record.text("ChangeDate"))

@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
 #include "qorparse/match/MatchIndex.h"
+#include "qorparse/match/MatchRules.h"
 #include "qorparse/match/PassError.h"
+#include "qorparse/match/TextTests.h"
 #include "qorparse/passes/ListMatchers.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +229,29 @@ TEST_F(MatchList, SystemFileCopyrightAndServiceStream)
         QStringList { "'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\Evil', 'Start', 2" });
     EXPECT_TRUE(bSearchSystemFile(*s, QStringLiteral("c:\\x:\\y\\lsass.exe"), QStringLiteral("Other"), service, 0));
     EXPECT_EQ(s->AnalysisLog.lines().last(), QStringLiteral("[SystemFile] C:\\y\\lsass.exe"));
+}
+
+TEST(MatchRules, SystemFilePlaceIsTestedAsIfItWereMade)
+{
+    // The place a line's file belongs is tested without being made; the
+    // answers must be those of the text made from the Windows folder.
+    const QString winDir = QStringLiteral("c:\\windows\\");
+    const char* lines[] = { "system32\\drivers\\x.sys", "x.exe", "%programfiles%\\app\\a.exe", "other\\y.dll" };
+    const char* texts[] = { "c:\\windows\\system32\\drivers\\x.sys", "d:\\c:\\windows\\system32\\drivers\\x.sys",
+        "system32\\drivers\\x.sys\\c:\\windows\\system32\\drivers\\x.sys", "c:\\windows\\x.exe", "x.exe",
+        "c:\\windowsx.exe", "c:\\windows\\x.exe\\c:\\windows\\x.exe", "c:\\program files\\app\\a.exe",
+        "c:\\windows\\other\\y.dll", "", "c:\\windows\\" };
+    for (const char* line : lines) {
+        const SystemFileLine l { QString::fromUtf8(line) };
+        const QString made = l.kind == SystemFileLine::ProgramFiles
+            ? l.programFilesPlace
+            : (l.kind == SystemFileLine::Other ? QString() : winDir + l.lower);
+        for (const char* text : texts) {
+            const QString t = QString::fromUtf8(text);
+            EXPECT_EQ(l.placeIn(t, winDir), textContains(t, made)) << line << " in " << text;
+            EXPECT_EQ(l.isPlace(t, winDir), t == made) << line << " is " << text;
+        }
+    }
 }
 
 TEST(MatchRegExp, SearchesTheCodePageText)
