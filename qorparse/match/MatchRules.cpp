@@ -2,6 +2,8 @@
 
 #include "qorparse/match/TextTests.h"
 
+#include <cstring>
+
 CmdLineRange cmdLineRange(const BaseText& base, const QString& section)
 {
     const int process = base.indexOf(QStringLiteral("[Process List]"));
@@ -41,13 +43,27 @@ SystemFileLine::SystemFileLine(const QString& line)
     }
 }
 
+namespace {
+
+// Qt's comparisons of views take a general path; these texts are short.
+bool sameUnits(QStringView a, QStringView b)
+{
+    // An empty view may have no storage at all.
+    return a.size() == b.size()
+        && (a.isEmpty() || std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0);
+}
+
+} // namespace
+
 bool SystemFileLine::placeIn(QStringView text, QStringView lowerWinDir) const
 {
     if (kind != SystemFolder && kind != BareName)
         return textContains(text, kind == ProgramFiles ? QStringView(programFilesPlace) : QStringView());
+    if (lower.isEmpty())
+        return textContains(text, lowerWinDir);
     // The line where the Windows folder ends, wherever that is in text.
-    for (qsizetype at = text.indexOf(lower, lowerWinDir.size()); at >= 0; at = text.indexOf(lower, at + 1))
-        if (text.sliced(at - lowerWinDir.size(), lowerWinDir.size()) == lowerWinDir)
+    for (qsizetype at = textIndexOf(text, lower, lowerWinDir.size()); at >= 0; at = textIndexOf(text, lower, at + 1))
+        if (sameUnits(text.sliced(at - lowerWinDir.size(), lowerWinDir.size()), lowerWinDir))
             return true;
     return false;
 }
@@ -55,6 +71,7 @@ bool SystemFileLine::placeIn(QStringView text, QStringView lowerWinDir) const
 bool SystemFileLine::isPlace(QStringView text, QStringView lowerWinDir) const
 {
     if (kind != SystemFolder && kind != BareName)
-        return text == (kind == ProgramFiles ? QStringView(programFilesPlace) : QStringView());
-    return text.size() == lowerWinDir.size() + lower.size() && text.startsWith(lowerWinDir) && text.endsWith(lower);
+        return sameUnits(text, kind == ProgramFiles ? QStringView(programFilesPlace) : QStringView());
+    return text.size() == lowerWinDir.size() + lower.size() && sameUnits(text.first(lowerWinDir.size()), lowerWinDir)
+        && sameUnits(text.last(lower.size()), lower);
 }

@@ -6,6 +6,8 @@
 // is never contained. The texts are short (a path and a name, a folder or a
 // literal), where QString's general search costs more than the search.
 bool textContains(QStringView haystack, QStringView needle);
+// Where needle first stands at or after from, or -1, by the same rules.
+qsizetype textIndexOf(QStringView haystack, QStringView needle, qsizetype from = 0);
 // The same for a Latin-1 literal, which is never converted.
 bool textContains(QStringView haystack, QLatin1String needle);
 

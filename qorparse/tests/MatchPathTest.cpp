@@ -126,6 +126,10 @@ TEST(MatchPath, TextContainsFindsANeedleAtEveryPlace)
                     if (needle.toLatin1() == needle.toUtf8())
                         ASSERT_EQ(textContains(haystack, QLatin1String(needle.toLatin1())), expected)
                             << qPrintable(haystack);
+                    // The search may also start anywhere, past the end too.
+                    for (int from = 0; from <= n + 1; ++from)
+                        ASSERT_EQ(textIndexOf(haystack, needle, from), haystack.indexOf(needle, from))
+                            << qPrintable(haystack) << ' ' << from;
                 }
             }
         }
