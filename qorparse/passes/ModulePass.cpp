@@ -14,16 +14,15 @@
 
 namespace {
 
-// The PIDs of the module last tested as QOR wrote them, comma-separated.
-// ModuleUserPids holds them split; it is split once, when the pass ends,
-// rather than for each of the section's thousands of modules.
+// The module last tested: ModuleUserPids holds its PIDs split; they are
+// split once, when the pass ends, rather than for each of the section's
+// thousands of modules.
 struct ModulePids {
-    QString lastUsedBy;
-    bool seen = false;
+    XmlNode lastRecord;
     void keep(AnalysisSession& s) const
     {
-        if (seen)
-            s.ModuleUserPids = StringList(splitDelimited(lastUsedBy, QStringLiteral(",")));
+        if (lastRecord)
+            s.ModuleUserPids = StringList(splitDelimited(lastRecord.text("UsedBy"), QStringLiteral(",")));
     }
 };
 
@@ -31,29 +30,33 @@ struct ModulePids {
 // shell. The PIDs are kept as QOR wrote them between the commas.
 bool loadedLikeInjected(AnalysisSession& s, const XmlNode& record, ModulePids& pids, int& pidCount)
 {
-    pids.lastUsedBy = record.text("UsedBy");
-    pids.seen = true;
-    const QString& usedBy = pids.lastUsedBy;
+    pids.lastRecord = record;
+    std::optional<QString> spare;
+    const QString* text = record.attributeRef("UsedBy", spare);
+    const QStringView usedBy = text ? QStringView(*text) : QStringView();
+    const QStringView shellPid = s.ExplorerPid;
+    // The pieces between commas, empty ones left out, read in place in one
+    // pass; quotes group PIDs as splitDelimited reads them.
+    pidCount = 0;
     bool shell = false;
-    if (usedBy.contains(QLatin1Char('\'')) || usedBy.contains(QLatin1Char('"'))) {
-        // Quotes group PIDs as splitDelimited reads them.
-        const QStringList all = splitDelimited(usedBy, QStringLiteral(","));
+    bool quoted = false;
+    const char16_t* const units = usedBy.utf16();
+    const qsizetype n = usedBy.size();
+    for (qsizetype from = 0, i = 0; i <= n && !quoted; ++i) {
+        if (i < n && units[i] != u',') {
+            quoted = units[i] == u'\'' || units[i] == u'"';
+            continue;
+        }
+        if (i > from) {
+            ++pidCount;
+            shell = shell || QStringView(units + from, i - from) == shellPid;
+        }
+        from = i + 1;
+    }
+    if (quoted) {
+        const QStringList all = splitDelimited(usedBy.toString(), QStringLiteral(","));
         pidCount = int(all.size());
         shell = !s.ExplorerPid.isEmpty() && all.contains(s.ExplorerPid);
-    }
-    else {
-        // The pieces between commas, empty ones left out, read in place.
-        pidCount = 0;
-        for (qsizetype from = 0, n = usedBy.size(); from <= n;) {
-            qsizetype to = usedBy.indexOf(QLatin1Char(','), from);
-            if (to < 0)
-                to = n;
-            if (to > from) {
-                ++pidCount;
-                shell = shell || QStringView(usedBy).sliced(from, to - from) == s.ExplorerPid;
-            }
-            from = to + 1;
-        }
     }
     return pidCount >= s.PidControlCount && !s.ExplorerPid.isEmpty() && shell;
 }
