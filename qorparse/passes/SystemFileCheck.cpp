@@ -89,9 +89,11 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
     const QString& now = lowerFile();
     if (processOrModule && named && l.isPlace(now, lowerWinDir)) {
         // Both dates are needed to say they differ.
-        if (record.usable("CreateDate") && record.usable("ChangeDate")
-            && reportSecond(record.text("CreateDate")) != reportSecond(record.text("ChangeDate"))
-            && !s.SystemFileDateMismatch.containsFolded(now))
+        std::optional<QString> spareCreated, spareChanged;
+        const QString* created = record.attributeRef("CreateDate", spareCreated);
+        const QString* changed = record.attributeRef("ChangeDate", spareChanged);
+        if (created && !created->isEmpty() && changed && !changed->isEmpty()
+            && reportSecond(*created) != reportSecond(*changed) && !s.SystemFileDateMismatch.containsFolded(now))
             s.SystemFileDateMismatch.add(file());
     }
     else if (candidate) {
@@ -105,8 +107,9 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
 
     // The file is already normalised; normalising it again would escape its
     // apostrophes twice.
-    if (record.equals("LegalCopyright", QString()) && !s.NoCopyrightFiles.containsFolded(now)
-        && !s.FlaggedFiles.containsFolded(now))
+    if (!m_noCopyright)
+        m_noCopyright = record.equals("LegalCopyright", QString());
+    if (*m_noCopyright && !s.NoCopyrightFiles.containsFolded(now) && !s.FlaggedFiles.containsFolded(now))
         s.NoCopyrightFiles.add(file());
     return Continue;
 }

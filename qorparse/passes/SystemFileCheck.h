@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class AnalysisSession;
 struct RecordUnderTest;
 
@@ -41,4 +43,6 @@ private:
     // The file once the service stream check has replaced it, or the
     // folded file the caller did not have.
     QString m_ownFile, m_ownLowerFile;
+    // The record's copyright is empty: asked once, for the first line.
+    std::optional<bool> m_noCopyright;
 };
