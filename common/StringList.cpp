@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 void StringList::add(const QString& line)
 {
     m_lines.append(line);
@@ -48,28 +52,47 @@ void StringList::clear()
 void StringList::assignPieces(QStringView text, QChar separator)
 {
     qsizetype filled = 0;
-    const auto put = [&](const QChar* from, const QChar* to) {
+    const char16_t* const units = text.utf16();
+    const auto put = [&](qsizetype from, qsizetype to) {
         if (from == to)
             return;
+        const qsizetype length = to - from;
         if (filled < m_lines.size()) {
             QString& line = m_lines[filled];
-            line.resize(to - from);
-            std::memcpy(line.data(), from, size_t(to - from) * sizeof(QChar));
+            if (line.size() != length)
+                line.resize(length);
+            std::memcpy(reinterpret_cast<char16_t*>(line.data()), units + from, size_t(length) * sizeof(char16_t));
         }
         else {
-            m_lines.append(QString(from, to - from));
+            m_lines.append(QString(reinterpret_cast<const QChar*>(units + from), length));
         }
         ++filled;
     };
-    const QChar* from = text.begin();
-    for (const QChar* c = from; c != text.end(); ++c) {
-        if (*c == separator) {
-            put(from, c);
-            from = c + 1;
+    qsizetype from = 0;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Eight units at a time: the separators of a block are its mask's bits.
+    const __m128i separators = _mm_set1_epi16(short(separator.unicode()));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(block, separators))); mask;
+             mask &= mask - 1, mask &= mask - 1) {
+            const qsizetype at = i + __builtin_ctz(mask) / 2;
+            put(from, at);
+            from = at + 1;
         }
     }
-    put(from, text.end());
-    m_lines.resize(filled);
+#endif
+    for (; i < n; ++i) {
+        if (units[i] == separator.unicode()) {
+            put(from, i);
+            from = i + 1;
+        }
+    }
+    put(from, n);
+    if (filled < m_lines.size())
+        m_lines.resize(filled);
     invalidate();
 }
 

@@ -57,6 +57,16 @@ TEST(StringList, PiecesReplaceEveryLineAndTheIndex)
         if (!c.pieces.isEmpty())
             EXPECT_EQ(l.indexOf(c.pieces.last().toUpper()), c.pieces.size() - 1) << c.text;
     }
+    // Separators are looked for eight units at a time: two of them anywhere
+    // in texts of up to 19 units.
+    for (int n = 1; n <= 19; ++n)
+        for (int a = 0; a < n; ++a)
+            for (int b = a; b < n; ++b) {
+                QString text(n, QLatin1Char('x'));
+                text[a] = text[b] = QLatin1Char('\\');
+                l.assignPieces(text, QLatin1Char('\\'));
+                ASSERT_EQ(l.lines(), text.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) << n << ' ' << a << ' ' << b;
+            }
 }
 
 TEST(StringList, TextSplitsAtEveryLineEndAndJoinsWithCrLf)
