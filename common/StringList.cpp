@@ -14,6 +14,7 @@ void StringList::add(const QString& line)
     m_lines.append(line);
     if (m_indexed) {
         const QString key = foldKey(line);
+        noteKey(key);
         if (!m_index.contains(key))
             m_index.insert(key, int(m_lines.size()) - 1);
     }
@@ -99,9 +100,13 @@ void StringList::assignPieces(QStringView text, QChar separator)
 void StringList::buildIndex() const
 {
     m_index.clear();
+    m_filter.fill(0);
     m_index.reserve(m_lines.size());
-    for (int i = int(m_lines.size()) - 1; i >= 0; --i)
-        m_index.insert(foldKey(m_lines.at(i)), i);
+    for (int i = int(m_lines.size()) - 1; i >= 0; --i) {
+        const QString key = foldKey(m_lines.at(i));
+        noteKey(key);
+        m_index.insert(key, i);
+    }
     m_indexed = true;
 }
 
@@ -126,6 +131,8 @@ int StringList::indexOfFolded(const QString& folded) const
     }
     if (!m_indexed)
         buildIndex();
+    if (!mayHold(folded))
+        return -1;
     auto it = m_index.constFind(folded);
     return it == m_index.constEnd() ? -1 : it.value();
 }

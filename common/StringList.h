@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
+
 // The ordered list of lines used for every base, bucket and working list:
 // duplicates allowed, order kept, look-ups compare whole lines without regard
 // to case. A look-up index is built on first use and kept in step with
@@ -66,10 +69,33 @@ private:
     {
         m_indexed = false;
         m_index.clear();
+        m_filter.fill(0);
     }
     void buildIndex() const;
+    void noteKey(const QString& folded) const
+    {
+        const uint32_t bit = filterBit(folded);
+        m_filter[bit / 64] |= uint64_t(1) << (bit % 64);
+    }
+    bool mayHold(const QString& folded) const
+    {
+        const uint32_t bit = filterBit(folded);
+        return m_filter[bit / 64] & (uint64_t(1) << (bit % 64));
+    }
+    // A few units of a folded key and its length, mixed: most keys looked
+    // up are in no list, and a key whose bit is clear is answered without
+    // hashing it whole.
+    static uint32_t filterBit(const QString& folded)
+    {
+        const auto n = uint32_t(folded.size());
+        if (n == 0)
+            return 0;
+        const char16_t* const k = reinterpret_cast<const char16_t*>(folded.constData());
+        return ((n * 0x9E3779B1u) ^ (k[n - 1] * 0x85EBCA77u) ^ (k[n / 2] * 0xC2B2AE3Du)) >> 22;
+    }
 
     QStringList m_lines;
     mutable QHash<QString, int> m_index;
+    mutable std::array<uint64_t, 16> m_filter {}; // a bit for every key of the index
     mutable bool m_indexed = false;
 };

@@ -31,6 +31,25 @@ TEST(StringList, TheIndexFollowsEveryChange)
     EXPECT_EQ(l.indexOf("z"), -1);
 }
 
+TEST(StringList, ALongListFindsEveryLineAddedBeforeOrAfterItsIndexWasBuilt)
+{
+    StringList l;
+    const auto line = [](int i) { return QStringLiteral("C:\\Folder %1\\File%2.DLL").arg(i % 7).arg(i); };
+    for (int i = 0; i < 100; ++i)
+        l.add(line(i));
+    EXPECT_EQ(l.indexOf(line(0).toLower()), 0); // builds the index
+    for (int i = 100; i < 200; ++i)
+        l.add(line(i));
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(l.indexOf(line(i).toUpper()), i);
+        EXPECT_EQ(l.indexOf(line(i + 200)), -1);
+        EXPECT_EQ(l.indexOf(line(i) + QLatin1Char('x')), -1);
+    }
+    l.removeAt(0);
+    EXPECT_EQ(l.indexOf(line(199)), 198);
+    EXPECT_EQ(l.indexOf(line(0)), -1);
+}
+
 TEST(StringList, PiecesReplaceEveryLineAndTheIndex)
 {
     // One list refilled again and again, longer and shorter, as a scratch
