@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -32,6 +33,12 @@ constexpr std::array<StringList S::*, ReasonRecorder::kWatchedLists> kWatched = 
     &S::MonitorScriptLines,
     &S::ImagePathFindings,
 };
+
+template <size_t... I>
+bool countsDiffer(const AnalysisSession& s, const std::array<int, kWatched.size()>& seen, std::index_sequence<I...>)
+{
+    return (((s.*kWatched[I]).count() != seen[I]) | ...);
+}
 
 // The attributes that say which record it is, in the order they are shown.
 constexpr AttributeName kKeyFields[] = { "File", "Name", "CLSID", "RegKey", "X1", "X2", "X3", "Type", "JobName",
@@ -200,10 +207,8 @@ void ReasonRecorder::explain(
 void ReasonRecorder::collect(AnalysisSession& s, int record)
 {
     // Every count is the one seen already for nearly every record: one
-    // test of them all, without a branch per list.
-    bool changed = !m_again.isEmpty();
-    for (size_t i = 0; i < kWatched.size(); ++i)
-        changed |= (s.*kWatched[i]).count() != m_seen[i];
+    // test of them all, unrolled, without a branch per list.
+    const bool changed = !m_again.isEmpty() || countsDiffer(s, m_seen, std::make_index_sequence<kWatchedLists>());
     bool grown = !m_again.isEmpty();
     if (changed) {
         for (size_t i = 0; i < kWatched.size(); ++i) {
