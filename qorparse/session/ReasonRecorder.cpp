@@ -2,6 +2,7 @@
 
 #include "common/LowerCase.h"
 #include "common/StringList.h"
+#include "qorparse/match/TextTests.h"
 #include "qorparse/session/AnalysisSession.h"
 
 #include <QSet>
@@ -173,9 +174,19 @@ Reason ReasonRecorder::recordReason(const AnalysisSession& s, int record) const
     const XmlNode node = s.CurrentSectionNode.child(record);
     if (node.isNull())
         return r;
-    for (const AttributeName key : kKeyFields)
-        if (const auto value = node.attribute(key); value && !value->isEmpty())
-            r.fields.append({ QLatin1String(key.text()), *value });
+    // The names made once: a record that put something on a list names its
+    // fields for every item.
+    static const auto names = [] {
+        std::array<QString, std::size(kKeyFields)> n;
+        for (size_t i = 0; i < n.size(); ++i)
+            n[i] = QLatin1String(kKeyFields[i].text());
+        return n;
+    }();
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::optional<QString> spare;
+        if (const QString* value = node.attributeRef(kKeyFields[i], spare); value && !value->isEmpty())
+            r.fields.append({ names[i], *value });
+    }
     return r;
 }
 
@@ -183,12 +194,14 @@ void ReasonRecorder::explain(
     const StringList& list, const QString& item, const Reason& base, const std::vector<Decision>& made)
 {
     const QString folded = StringList::foldKey(item);
+    // QString's rule: an empty item is in every line.
+    const auto names = [&](const Decision& d) { return folded.isEmpty() || textContains(d.logLine, folded); };
     bool named = false;
     for (const Decision& d : made)
-        named = named || (!d.logLine.isEmpty() && d.logLine.contains(folded));
+        named = named || (!d.logLine.isEmpty() && names(d));
     ReasonList found;
     for (const Decision& d : made) {
-        if (named && !d.logLine.contains(folded))
+        if (named && !names(d))
             continue;
         Reason r = base;
         r.rule = d.rule;
