@@ -22,8 +22,8 @@ bool GetNameFileMD5(AnalysisSession& s, int index, RecordUnderTest& r)
     // attribute is read once.
     std::optional<QString> spareVerdict, spareFile;
     const QString* verdict = record.attributeRef("CheckResult", spareVerdict);
-    const bool unverified = verdict && *verdict == QLatin1String("-1");
-    if (!unverified && !(verdict && *verdict == QLatin1String("3")))
+    const bool unverified = verdict && textEquals(*verdict, QLatin1String("-1"));
+    if (!unverified && !(verdict && textEquals(*verdict, QLatin1String("3"))))
         return false;
     const QString* file = record.attributeRef("File", spareFile);
     if (!file || file->isEmpty())

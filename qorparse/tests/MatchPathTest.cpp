@@ -105,6 +105,18 @@ TEST(MatchPath, TextContainsIsQStringsSearchWithoutTheEmptyNeedle)
     }
 }
 
+TEST(MatchPath, TextEqualsAsQStringComparesWithALatin1Literal)
+{
+    const struct {
+        QString text;
+        const char* literal;
+    } cases[] = { { "-1", "-1" }, { "-1", "-2" }, { "-1", "-10" }, { "", "" }, { QString(), "" }, { "3", "" },
+        { "DLL", "dll" }, { QString(QChar(0x100 + 'A')), "A" }, { QString(QChar(0xE9)), "\xE9" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(textEquals(c.text, QLatin1String(c.literal)), c.text == QLatin1String(c.literal))
+            << qPrintable(c.text) << ' ' << c.literal;
+}
+
 // The search looks at eight places at a time for the needle's first and last
 // units: a needle must be found wherever it starts and ends, and one that
 // only agrees at both ends must not.
