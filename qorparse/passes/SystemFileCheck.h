@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 class AnalysisSession;
@@ -25,7 +26,12 @@ struct SystemFileCheck {
     // service stream, dates, verdict, copyright.
     Step line(const SystemFileLine& l);
     // Files without a backslash are never judged.
-    bool judged() const { return file().contains(QLatin1Char('\\')); }
+    // Asked before every line; a path's first backslash is a few units in.
+    bool judged() const
+    {
+        const QString& f = file();
+        return std::find(f.cbegin(), f.cend(), QLatin1Char('\\')) != f.cend();
+    }
     const QString& file() const { return *m_file; }
     const QString& lowerFile() const { return *m_lowerFile; } // kept in step with file
 

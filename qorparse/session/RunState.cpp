@@ -2,6 +2,8 @@
 
 #include "qorparse/session/ReportDate.h"
 
+#include <algorithm>
+
 const std::vector<RunState::NamedList>& RunState::namedLists()
 {
     static const std::vector<NamedList> lists = {
@@ -73,14 +75,19 @@ const MatchIndex::FolderScan& RunState::folderScan(const MatchIndex& index, QStr
     if (scan.length == 0) {
         static const MatchIndex::FolderScan root;
         const MatchIndex::FolderScan* above = &root;
-        qsizetype end = lowerFolder.indexOf(QLatin1Char('\\')) + 1;
+        // The end of each level: the unit after its backslash, 0 for none.
+        const auto levelEnd = [&](qsizetype from) {
+            const auto* const at = std::find(lowerFolder.begin() + from, lowerFolder.end(), QLatin1Char('\\'));
+            return at == lowerFolder.end() ? 0 : at - lowerFolder.begin() + 1;
+        };
+        qsizetype end = levelEnd(0);
         for (int levels = 0; end > 0 && end < lowerFolder.size() && levels < kLevelsKept; ++levels) {
             const QStringView level = lowerFolder.left(end);
             MatchIndex::FolderScan& known = m_folderScans[level];
             if (known.length == 0)
                 known = index.scanFolder(level, *above);
             above = &known;
-            end = lowerFolder.indexOf(QLatin1Char('\\'), end) + 1;
+            end = levelEnd(end);
         }
         scan = index.scanFolder(lowerFolder, *above);
     }
