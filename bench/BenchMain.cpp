@@ -579,21 +579,24 @@ int main(int argc, char** argv)
     QuietUi ui;
     Timing formCreate, baseFiles, indexBuild, parse, analysis, whole, binary;
 
-    // Phases, each run on a fresh session.
+    // Phases. The two halves of start-up are timed apart first: reading the
+    // bases, and preparing them for matching.
     printf("\nphases (median of %d runs):\n", runs);
+    for (int r = 0; r < runs; ++r) {
+        Stopwatch bases(baseFiles);
+        KnowledgeBase lists = KnowledgeBase::read(dataDir + QLatin1Char('/'));
+        bases.stop();
+        Stopwatch index(indexBuild);
+        const auto prepared = KnowledgeBase::prepare(std::move(lists));
+        index.stop();
+    }
+    // Then each run on a fresh session, as a program starts one: the last
+    // run's session is gone first, so that neither its memory nor the bench's
+    // own loading of the bases above is what the run allocates among.
     std::unique_ptr<AnalysisSession> last;
     std::map<int, std::vector<double>> cpuByPass;
     for (int r = 0; r < runs; ++r) {
-        {
-            // The two halves of start-up separately: reading the bases, and
-            // preparing them for matching.
-            Stopwatch bases(baseFiles);
-            KnowledgeBase lists = KnowledgeBase::read(dataDir + QLatin1Char('/'));
-            bases.stop();
-            Stopwatch index(indexBuild);
-            const auto prepared = KnowledgeBase::prepare(std::move(lists));
-            index.stop();
-        }
+        last.reset();
         auto s = std::make_unique<AnalysisSession>(dataDir, &ui);
         Stopwatch start(formCreate);
         s->FormCreate();
@@ -734,12 +737,14 @@ int main(int argc, char** argv)
     const double budgetWall = median(parse.wall) + median(formCreate.wall);
     const double budgetCpu = median(parse.cpu) + median(formCreate.cpu);
     line("analysis < report parsing",
-        QStringLiteral("%1 vs %2 s: %3 / %4 vs %5 s: %6")
-            .arg(median(analysis.wall), 0, 'f', 3)
-            .arg(median(parse.wall), 0, 'f', 3)
+        QStringLiteral("%1 vs %2 s, %3x: %4 / %5 vs %6 s, %7x: %8")
+            .arg(median(analysis.wall), 0, 'f', 4)
+            .arg(median(parse.wall), 0, 'f', 4)
+            .arg(median(analysis.wall) / median(parse.wall), 0, 'f', 2)
             .arg(verdict(median(analysis.wall) < median(parse.wall)))
-            .arg(median(analysis.cpu), 0, 'f', 3)
-            .arg(median(parse.cpu), 0, 'f', 3)
+            .arg(median(analysis.cpu), 0, 'f', 4)
+            .arg(median(parse.cpu), 0, 'f', 4)
+            .arg(median(analysis.cpu) / median(parse.cpu), 0, 'f', 2)
             .arg(verdict(median(analysis.cpu) < median(parse.cpu))));
     line("analysis <= parsing + base loading",
         QStringLiteral("%1 vs %2 s: %3 / %4 vs %5 s: %6")
