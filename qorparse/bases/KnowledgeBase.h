@@ -24,8 +24,8 @@ class MatchIndex;
 // The knowledge bases of Base/ and the match index built from them: loaded
 // once, never changed afterwards, and shared read-only by every run (a window
 // may analyse on a worker thread while another run's result is shown). A base
-// edited by the base manager or the update takes effect as a new
-// KnowledgeBase loaded after the save; nothing here notices edits.
+// edited by the base manager or the update takes effect at the next start,
+// when a new KnowledgeBase is loaded; nothing here notices edits.
 class KnowledgeBase {
 public:
 #define QOR_DECLARE_BASE(name, file, lower) BaseText name;

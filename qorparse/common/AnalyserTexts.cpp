@@ -259,6 +259,12 @@ QString analyserText(AnalyserText text)
         return QStringLiteral("no such folder: %1");
     case AnalyserText::CliDuplicate:
         return QStringLiteral("дубликат: %1\n");
+    case AnalyserText::WindowCliDescription:
+        return QStringLiteral("Анализ логов QOR");
+    case AnalyserText::WindowCliAppDir:
+        return QStringLiteral("Папка анализатора (Base/, Script/, Help/, Template/).");
+    case AnalyserText::WindowCliFiles:
+        return QStringLiteral("Логи QOR: .xml, .htm, .zip.");
     case AnalyserText::Count:
         break;
     }

@@ -156,6 +156,11 @@ enum class AnalyserText {
     CliNoSuchFolder, // %1 = folder
     CliDuplicate, // %1 = the line
 
+    // The window's command line.
+    WindowCliDescription,
+    WindowCliAppDir,
+    WindowCliFiles,
+
     Count // not a text: the number of texts, for walking the table
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/LowerCase.h"
 #include "qorparse/match/MatchText.h"
+#include "qorparse/match/ScriptStringText.h"
 #include "qorparse/match/TextTests.h"
 #include "qorparse/passes/PathNormalisation.h"
 #include "qorparse/passes/RecordUnderTest.h"
@@ -74,8 +75,8 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
         // automatically from a plain file once the stream is gone.
         const QString& file = this->file();
         const QStringList parts = splitDelimited(file, QStringLiteral(":"));
-        const QString startWrite = QStringLiteral("'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\") + service
-            + QStringLiteral("', 'Start', 2");
+        const QString startWrite = QStringLiteral("'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\")
+            + scriptStringText(service) + QStringLiteral("', 'Start', 2");
         if (!file.contains(QLatin1Char('=')) && parts.size() >= 3 && !s.RegIntParamWrites.contains(startWrite)) {
             s.RegIntParamWrites.add(startWrite);
             m_ownFile = s.WinDir.left(2) + parts.at(2);

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "qorparse/passes/HostsProtectedDomains.h"
+#include "qorparse/bases/HostsProtectedDomains.h"
 #include "qorparse/passes/Passes.h"
 
 #include <QFile>

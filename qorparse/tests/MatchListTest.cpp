@@ -229,6 +229,11 @@ TEST_F(MatchList, SystemFileCopyrightAndServiceStream)
         QStringList { "'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\Evil', 'Start', 2" });
     EXPECT_TRUE(bSearchSystemFile(*s, QStringLiteral("c:\\x:\\y\\lsass.exe"), QStringLiteral("Other"), service, 0));
     EXPECT_EQ(s->AnalysisLog.lines().last(), QStringLiteral("[SystemFile] C:\\y\\lsass.exe"));
+    // The service's name is report text inside a script string.
+    bSearchSystemFile(*s, QStringLiteral("c:\\windows\\system32:lsass.exe"), QStringLiteral("Bob's\tsvc"), service, 0);
+    EXPECT_EQ(s->RegIntParamWrites.lines().last(),
+        QStringLiteral(
+            "'HKLM', 'SYSTEM\\CurrentControlSet\\Services\\Bob' + Chr(39) + 's' + Chr(9) + 'svc', 'Start', 2"));
 }
 
 TEST(MatchRules, SystemFilePlaceIsTestedAsIfItWereMade)

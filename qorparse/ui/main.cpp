@@ -1,5 +1,6 @@
 #include "common/HeapReuse.h"
 #include "qorparse/bases/KnowledgeBase.h"
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/ui/AppFolder.h"
 #include "qorparse/ui/QorparseApplication.h"
 #include "qorparse/ui/TForm1.h"
@@ -16,13 +17,13 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("qor-toolkit"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Анализ логов QOR"));
+    parser.setApplicationDescription(analyserText(AnalyserText::WindowCliDescription));
     parser.addHelpOption();
-    const QCommandLineOption appDirOption(QStringLiteral("app-dir"),
-        QStringLiteral("Папка анализатора (Base/, Script/, Help/, Template/)."), QStringLiteral("DIR"));
+    const QCommandLineOption appDirOption(
+        QStringLiteral("app-dir"), analyserText(AnalyserText::WindowCliAppDir), QStringLiteral("DIR"));
     parser.addOption(appDirOption);
     parser.addPositionalArgument(
-        QStringLiteral("FILE"), QStringLiteral("Логи QOR: .xml, .htm, .zip."), QStringLiteral("[FILE...]"));
+        QStringLiteral("FILE"), analyserText(AnalyserText::WindowCliFiles), QStringLiteral("[FILE...]"));
     parser.process(app);
 
     const AppFolder::Choice folder = AppFolder::Resolve(parser.value(appDirOption),

@@ -5,6 +5,7 @@
 #include "qor_se/catalogue/TVSEData.h"
 #include "qor_se/i18n/Localisation.h"
 #include "qor_se/i18n/TTranslate.h"
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/ui/FormTranslation.h"
 #include "qor_se/ui/LocalizedMessageDlg.h"
 #include "qor_se/ui/TAboutDLG.h"
@@ -77,8 +78,8 @@ int main(int argc, char** argv)
     templates.Prepare();
     ok &= shoot(templates, out.filePath(QStringLiteral("templates-%1.png").arg(code)));
     TranslateGlobals();
-    std::unique_ptr<QMessageBox> box(
-        BuildLocalizedMessageDlg(QStringLiteral("$QOR1303"), MsgDlgType::Warning, MsgDlgBtn::Yes | MsgDlgBtn::No));
+    std::unique_ptr<QMessageBox> box(BuildLocalizedMessageDlg(
+        QLatin1String(TextKey::RestartNeededQuestion), MsgDlgType::Warning, MsgDlgBtn::Yes | MsgDlgBtn::No));
     ok &= shoot(*box, out.filePath(QStringLiteral("reboot-prompt-%1.png").arg(code)));
     return ok ? 0 : 1;
 }
