@@ -46,16 +46,6 @@ void recordFirstError(void* user, xmlErrorPtr e)
     }
 }
 
-// No QOR report declares entities; a file that does is refused at its first
-// declaration, before any reference to it can multiply its size.
-thread_local bool t_entityDeclared = false;
-
-void refuseEntityDeclaration(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
-{
-    t_entityDeclared = true;
-    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
-}
-
 // Builds, beside libxml2's tree, what LogDocument keeps of it. Each SAX
 // event first goes to libxml2's own tree builder; a node it adds to an open
 // element is then listed as that element's child.
@@ -75,13 +65,23 @@ public:
         sax.comment = comment;
         sax.processingInstruction = instruction;
         sax.reference = reference;
+        sax.entityDecl = refuseEntity;
     }
 
     LogDocument::Parsed parsed;
+    // No QOR report declares entities; a file that does is refused at its
+    // first declaration, before any reference to it can multiply its size.
+    bool entityDeclared = false;
 
 private:
     static TreeBuilder& of(void* context) { return *static_cast<TreeBuilder*>(parserOf(context)->_private); }
     static xmlParserCtxtPtr parserOf(void* context) { return static_cast<xmlParserCtxtPtr>(context); }
+
+    static void refuseEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*)
+    {
+        of(context).entityDeclared = true;
+        xmlStopParser(parserOf(context));
+    }
 
     // Lists the node libxml2 just added under parent, if it added one: a
     // text merged into the text before it adds none.
@@ -429,15 +429,13 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
         xmlSetStructuredErrorFunc(nullptr, nullptr);
         return ParseError { -1, -1, analyserText(AnalyserText::XmlOutOfMemory) };
     }
-    ctxt->sax->entityDecl = refuseEntityDeclaration;
     TreeBuilder builder(*ctxt->sax);
     ctxt->_private = &builder;
-    t_entityDeclared = false;
     // No network, no DTD loading, no entity substitution.
     const int options = XML_PARSE_NONET | XML_PARSE_NOBLANKS;
     xmlDocPtr doc = xmlCtxtReadFd(ctxt, f.handle(), QFile::encodeName(path).constData(), nullptr, options);
     xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (t_entityDeclared) {
+    if (builder.entityDeclared) {
         if (doc)
             xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
