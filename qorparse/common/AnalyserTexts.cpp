@@ -231,6 +231,216 @@ QString analyserText(AnalyserText text)
     case AnalyserText::FolderNotFound:
         return QStringLiteral("Папка не найдена: %1");
 
+    case AnalyserText::FileMenu:
+        return QStringLiteral("Файл");
+    case AnalyserText::ExitCommand:
+        return QStringLiteral("Выход");
+    case AnalyserText::UndoCommand:
+        return QStringLiteral("Отменить");
+    case AnalyserText::CutCommand:
+        return QStringLiteral("Вырезать");
+    case AnalyserText::CopyCommand:
+        return QStringLiteral("Копировать");
+    case AnalyserText::PasteCommand:
+        return QStringLiteral("Вставить");
+    case AnalyserText::ClearCommand:
+        return QStringLiteral("Очистить");
+    case AnalyserText::SelectAllCommand:
+        return QStringLiteral("Выделить всё");
+
+    case AnalyserText::MainWindowCaption:
+        return QStringLiteral("Парсер QOR 2.74 [9.12.2014]");
+    case AnalyserText::OpenLogsFilter:
+        return QStringLiteral("Logs QOR (xml, htm) (*.htm *.xml);;Logs QOR (zip) (*.zip)");
+    case AnalyserText::AnalyseButton:
+        return QStringLiteral("Анализировать");
+    case AnalyserText::CopyScriptButton:
+        return QStringLiteral("Копировать скрипт");
+    case AnalyserText::ShowAnalysisLogButton:
+        return QStringLiteral("Показать лог анализа");
+    case AnalyserText::TempServicesCheck:
+        return QStringLiteral("Поиск служб и драйверов в Temp");
+    case AnalyserText::Md5SearchCheck:
+        return QStringLiteral("Использовать поиск по MD5");
+    case AnalyserText::RecentFilesCheck:
+        return QStringLiteral("Поиск файлов созданых за =");
+    case AnalyserText::VirusTotalCheck:
+        return QStringLiteral("Проверка MD5 на VirusTotal =");
+    case AnalyserText::PidCountLabel:
+        return QStringLiteral("Количество контрольных PID =");
+    case AnalyserText::DaysLabel:
+        return QStringLiteral("Дней");
+    case AnalyserText::HtmIndicator:
+        return QStringLiteral("HTM");
+    case AnalyserText::XmlIndicator:
+        return QStringLiteral("XML");
+    case AnalyserText::LoadLogsCommand:
+        return QStringLiteral("Загрузить логи");
+    case AnalyserText::ConsultantMenu:
+        return QStringLiteral("Меню Консультанта");
+    case AnalyserText::RegistryMenu:
+        return QStringLiteral("Работа с реестром");
+    case AnalyserText::FilesAndFoldersMenu:
+        return QStringLiteral("Работа с файлами и папками");
+    case AnalyserText::TemplateAnswersMenu:
+        return QStringLiteral("Шаблоны ответов");
+    case AnalyserText::BaseManagerMenu:
+        return QStringLiteral("Менеджер баз");
+    case AnalyserText::SortBasesCommand:
+        return QStringLiteral("Упорядочить базы...");
+    case AnalyserText::UpdateBasesCommand:
+        return QStringLiteral("Обновить базы...");
+    case AnalyserText::UserScriptsMenu:
+        return QStringLiteral("Пользовательские скрипты");
+    case AnalyserText::AboutMenu:
+        return QStringLiteral("О программе");
+    case AnalyserText::HelpMenu:
+        return QStringLiteral("Справка");
+    case AnalyserText::DeleteLineCommand:
+        return QStringLiteral("Удалить строку");
+    case AnalyserText::FormatFileCommand:
+        return QStringLiteral("Оформить файл командами");
+    case AnalyserText::SaveLogCommand:
+        return QStringLiteral("Сохранить в лог [Log.txt]");
+
+    case AnalyserText::InsertTerminateProcessByName:
+        return QStringLiteral("Вставить - &TerminateProcessByName()");
+    case AnalyserText::InsertDelBho:
+        return QStringLiteral("Вставить - Del&BHO()");
+    case AnalyserText::InsertDelClsid:
+        return QStringLiteral("Вставить - Del&CLSID()");
+    case AnalyserText::InsertDelClsidPopup:
+        return QStringLiteral("Вставить - DelC&LSID()");
+    case AnalyserText::InsertExecuteRepair:
+        return QStringLiteral("Вставить - &ExecuteRepair()");
+    case AnalyserText::InsertExecuteRepairPopup:
+        return QStringLiteral("Вставить - Execute&Repair()");
+    case AnalyserText::InsertRegKeyDel:
+        return QStringLiteral("Удаление ключа реестра RegKeyDel()");
+    case AnalyserText::InsertRegKeyParamDel:
+        return QStringLiteral("Удаление параметра из ключа реестра RegKeyParamDel()");
+    case AnalyserText::InsertQuarantineAndDelete:
+        return QStringLiteral("Вставить \"пару\" - QuarantineFile &и DeleteFile");
+    case AnalyserText::InsertQuarantineFile:
+        return QStringLiteral("Вставить - &QuarantineFile()");
+    case AnalyserText::InsertDeleteFile:
+        return QStringLiteral("Вставить - Delete&File()");
+    case AnalyserText::InsertDeleteFilePopup:
+        return QStringLiteral("Вставить - &DeleteFile()");
+    case AnalyserText::InsertQuarantineFileF:
+        return QStringLiteral("Вставить - QuarantineFileF()");
+    case AnalyserText::InsertDeleteFileMask:
+        return QStringLiteral("Вставить - DeleteFile&Mask()");
+    case AnalyserText::InsertDeleteDirectory:
+        return QStringLiteral("Вставить - Delete&Directory()");
+    case AnalyserText::InsertQuarantineFolder:
+        return QStringLiteral("Карантин и удаление файлов и папки");
+    case AnalyserText::InsertQuarantineFolderPopup:
+        return QStringLiteral("Карантин и удаление папки");
+
+    case AnalyserText::TemplatesWindowCaption:
+        return QStringLiteral("Форма Шаблонов");
+    case AnalyserText::RefreshAnswerButton:
+        return QStringLiteral("Обновить ответ");
+    case AnalyserText::CreateTemplateButton:
+        return QStringLiteral("Создать шаблон");
+    case AnalyserText::DeleteTemplateButton:
+        return QStringLiteral("Удалить шаблон");
+    case AnalyserText::EditModeOnCommand:
+        return QStringLiteral("В&ключить режим правки шаблонов");
+    case AnalyserText::EditModeOffCommand:
+        return QStringLiteral("Вы&ключить режим правки шаблонов");
+    case AnalyserText::TemplatesExitCommand:
+        return QStringLiteral("В&ыход");
+
+    case AnalyserText::BaseManagerCaption:
+        return QStringLiteral("Менеджер Баз");
+    case AnalyserText::MalwareListItem:
+        return QStringLiteral("Список Malware");
+    case AnalyserText::HashListItem:
+        return QStringLiteral("Список HashBase");
+    case AnalyserText::BlackServiceListItem:
+        return QStringLiteral("Список BlackService");
+    case AnalyserText::FileVirusServicesRadio:
+        return QStringLiteral("Службы файловых вирусов");
+    case AnalyserText::OrdinaryServicesRadio:
+        return QStringLiteral("Обычные вредные службы");
+    case AnalyserText::SortAndSaveButton:
+        return QStringLiteral("Сортировать и сохранить");
+    case AnalyserText::CloseButton:
+        return QStringLiteral("Закрыть");
+    case AnalyserText::BaseUndoCommand:
+        return QStringLiteral("О&тменить");
+    case AnalyserText::BaseCutCommand:
+        return QStringLiteral("В&ырезать");
+    case AnalyserText::BaseCopyCommand:
+        return QStringLiteral("К&опировать");
+    case AnalyserText::BasePasteCommand:
+        return QStringLiteral("В&ставить");
+    case AnalyserText::BaseClearCommand:
+        return QStringLiteral("О&чистить");
+    case AnalyserText::BaseListSelectAllCommand:
+        return QStringLiteral("Вы&делить всё");
+    case AnalyserText::DuplicatesSelectAllCommand:
+        return QStringLiteral("В&ыделить всё");
+
+    case AnalyserText::AboutCaption:
+        return QStringLiteral("О парсере");
+    case AnalyserText::AboutPurpose:
+        return QStringLiteral("Утилита предназначена для автоматического анализа логов, созданых утилитой QOR");
+    case AnalyserText::AboutVersion:
+        return QStringLiteral("Версия 2.74");
+    case AnalyserText::AboutSupportedBy:
+        return QStringLiteral("Утилита созданна при поддержке");
+    case AnalyserText::AboutLinkSeparator:
+        return QStringLiteral("-");
+    case AnalyserText::AboutContactAuthor:
+        return QStringLiteral("Связь с автором:");
+    case AnalyserText::AboutAuthor:
+        return QStringLiteral("Автор:");
+    case AnalyserText::AboutForumThread:
+        return QStringLiteral("Ветка утилиты -");
+    case AnalyserText::CleanMachineLink:
+        return QStringLiteral("«Чистая машина»");
+    case AnalyserText::CureTogetherLink:
+        return QStringLiteral("«Лечим вместе»");
+    case AnalyserText::EmailLink:
+        return QStringLiteral("E-Mail");
+    case AnalyserText::AuthorLink:
+        return QStringLiteral("Андрей Северов");
+    case AnalyserText::ForumThreadLink:
+        return QStringLiteral("Парсер логов QOR");
+    case AnalyserText::AboutContributors:
+        return QStringLiteral("Ирина Воронцова\n"
+                              "Павел Гусев\n"
+                              "Дмитрий Лапин\n"
+                              "Ольга Миронова\n"
+                              "Сергей Тихонов\n"
+                              "Консультанты форумов поддержки");
+    case AnalyserText::AboutOkButton:
+        return QStringLiteral("Понятно");
+
+    case AnalyserText::UpdateWindowCaption:
+        return QStringLiteral("Обновление баз...");
+    case AnalyserText::MalwareBaseLine:
+        return QStringLiteral("1. Malware - Список файлов");
+    case AnalyserText::HashBaseLine:
+        return QStringLiteral("2. HashBase - Список контрольных сумм MD5");
+    case AnalyserText::BlackServiceBaseLine:
+        return QStringLiteral("3. BlackService - Список вредоносных служб");
+    case AnalyserText::LegalServiceBaseLine:
+        return QStringLiteral("4. LegalService - Список служб исключений");
+    case AnalyserText::SystemFileBaseLine:
+        return QStringLiteral("5. SystemFile - Список системных файлов");
+    case AnalyserText::IgnoreFilesBaseLine:
+        return QStringLiteral("6. IgnoreFiles - Список игнорируемых файлов");
+    case AnalyserText::RecommendationsBaseLine:
+        return QStringLiteral("7. Recommendations - Файл рекомендаций");
+    case AnalyserText::BaseUpdatedMark:
+        return QStringLiteral("\u2714");
+    case AnalyserText::UpdateBasesButton:
+        return QStringLiteral("Обновить базы");
+
     case AnalyserText::CliUsageError:
         return QStringLiteral("qorparse-cli: %1\nTry 'qorparse-cli --help' for more information.\n");
     case AnalyserText::CliDaysRange:

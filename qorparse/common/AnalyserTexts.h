@@ -5,13 +5,16 @@
 
 // Every text the analyser shows that it composes itself: message boxes and
 // their captions, status panel texts, progress formats, advice lines, findings
-// headings and warnings. The texts are in one table in AnalyserTexts.cpp; a
-// text with a varying part carries %1-style markers, filled in one pass so
-// report text that holds "%1" is never taken for a marker.
+// headings and warnings, and the windows' own titles, buttons, labels, menus
+// and file filters. The texts are in one table in AnalyserTexts.cpp; a text
+// with a varying part carries %1-style markers, filled in one pass so report
+// text that holds "%1" is never taken for a marker. A text several windows
+// show alike is one value, so the copies cannot drift apart.
 //
 // Not here: fragments that are matched against report or base text (they stay
 // beside their matchers), the analysis log's tags (beside the passes that
-// write them), and captions a window sets once on its own controls.
+// write them), and what a window uses but does not show as text: objectNames,
+// shortcuts, file names, and the script text its menus insert.
 enum class AnalyserText {
     // Captions of message boxes.
     ErrorCaption,
@@ -139,6 +142,120 @@ enum class AnalyserText {
     ReasonRecord, // %1 = record number
     CannotCreateFolder, // %1 = folder
     FolderNotFound, // %1 = folder
+
+    // Commands several windows show alike.
+    FileMenu,
+    ExitCommand,
+    UndoCommand,
+    CutCommand,
+    CopyCommand,
+    PasteCommand,
+    ClearCommand,
+    SelectAllCommand,
+
+    // Main window.
+    MainWindowCaption,
+    OpenLogsFilter,
+    AnalyseButton,
+    CopyScriptButton,
+    ShowAnalysisLogButton,
+    TempServicesCheck,
+    Md5SearchCheck,
+    RecentFilesCheck,
+    VirusTotalCheck,
+    PidCountLabel,
+    DaysLabel,
+    HtmIndicator,
+    XmlIndicator,
+    LoadLogsCommand,
+    ConsultantMenu,
+    RegistryMenu,
+    FilesAndFoldersMenu,
+    TemplateAnswersMenu,
+    BaseManagerMenu,
+    SortBasesCommand,
+    UpdateBasesCommand,
+    UserScriptsMenu,
+    AboutMenu,
+    HelpMenu,
+    DeleteLineCommand,
+    FormatFileCommand,
+    SaveLogCommand,
+
+    // The consultant's inserts; a Popup value is the script pane's item where
+    // its accelerator differs from the main menu's.
+    InsertTerminateProcessByName,
+    InsertDelBho,
+    InsertDelClsid,
+    InsertDelClsidPopup,
+    InsertExecuteRepair,
+    InsertExecuteRepairPopup,
+    InsertRegKeyDel,
+    InsertRegKeyParamDel,
+    InsertQuarantineAndDelete,
+    InsertQuarantineFile,
+    InsertDeleteFile,
+    InsertDeleteFilePopup,
+    InsertQuarantineFileF,
+    InsertDeleteFileMask,
+    InsertDeleteDirectory,
+    InsertQuarantineFolder,
+    InsertQuarantineFolderPopup,
+
+    // Answer templates window.
+    TemplatesWindowCaption,
+    RefreshAnswerButton,
+    CreateTemplateButton,
+    DeleteTemplateButton,
+    EditModeOnCommand,
+    EditModeOffCommand,
+    TemplatesExitCommand,
+
+    // Base manager window.
+    BaseManagerCaption,
+    MalwareListItem,
+    HashListItem,
+    BlackServiceListItem,
+    FileVirusServicesRadio,
+    OrdinaryServicesRadio,
+    SortAndSaveButton,
+    CloseButton,
+    BaseUndoCommand,
+    BaseCutCommand,
+    BaseCopyCommand,
+    BasePasteCommand,
+    BaseClearCommand,
+    BaseListSelectAllCommand,
+    DuplicatesSelectAllCommand,
+
+    // About window.
+    AboutCaption,
+    AboutPurpose,
+    AboutVersion,
+    AboutSupportedBy,
+    AboutLinkSeparator,
+    AboutContactAuthor,
+    AboutAuthor,
+    AboutForumThread,
+    CleanMachineLink,
+    CureTogetherLink,
+    EmailLink,
+    AuthorLink,
+    ForumThreadLink,
+    AboutContributors,
+    AboutOkButton,
+
+    // Base update window.
+    UpdateWindowCaption,
+    MalwareBaseLine,
+    HashBaseLine,
+    BlackServiceBaseLine,
+    LegalServiceBaseLine,
+    SystemFileBaseLine,
+    IgnoreFilesBaseLine,
+    RecommendationsBaseLine,
+    BaseUpdatedMark,
+    UpdateBasesButton,
 
     // Command line.
     CliUsageError, // %1 = what was wrong

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qorparse/common/AnalyserTexts.h"
+
 #include <QString>
 
 #include <array>
@@ -14,8 +16,8 @@ public:
     struct Insert {
         const char* handler; // the shared handler; also the main menu item's objectName
         Group group; // sub-menu of "Меню Консультанта"
-        const char* menuCaption; // main menu item
-        const char* popupCaption; // context menu item of the script pane
+        AnalyserText menuCaption; // main menu item
+        AnalyserText popupCaption; // context menu item of the script pane
         const char* shortcut; // of the context menu item
         const char* text; // inserted into the script pane
     };

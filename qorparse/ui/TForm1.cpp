@@ -44,8 +44,6 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Парсер QOR 2.74 [9.12.2014]");
-const QString kOpenFilter = QStringLiteral("Logs QOR (xml, htm) (*.htm *.xml);;Logs QOR (zip) (*.zip)");
 const QColor kSilver(0xc0, 0xc0, 0xc0);
 
 // Widths of the status panels; their first texts are the panes model's.
@@ -61,10 +59,10 @@ QString u(const char* text)
 }
 
 // The HTM and XML indicators: bold, red once their kind of report is loaded.
-QString indicatorText(const char* name, bool loaded)
+QString indicatorText(AnalyserText name, bool loaded)
 {
     return QStringLiteral("<b><font color=\"%1\">%2</font></b>")
-        .arg(loaded ? QStringLiteral("#ff0000") : QStringLiteral("#000000"), QLatin1String(name));
+        .arg(loaded ? QStringLiteral("#ff0000") : QStringLiteral("#000000"), analyserText(name));
 }
 
 } // namespace
@@ -75,7 +73,7 @@ TForm1::TForm1(const QString& appDir, const QStringList& files, QWidget* parent,
     , m_commandLineFiles(files)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
+    setWindowTitle(analyserText(AnalyserText::MainWindowCaption));
     setFont(FontFallback::WindowFont());
     setAcceptDrops(true);
 
@@ -185,26 +183,26 @@ void TForm1::BuildBottomPanel()
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(Px(54));
 
-    auto button = [this](QPushButton*& b, const char* name, const char* caption) {
-        b = new QPushButton(u(caption), Panel1);
+    auto button = [this](QPushButton*& b, const char* name, AnalyserText caption) {
+        b = new QPushButton(analyserText(caption), Panel1);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
     };
-    button(Button1, "Button1", "Анализировать");
-    button(Button2, "Button2", "Копировать скрипт");
-    button(Button4, "Button4", "Показать лог анализа");
-    button(Button3, "Button3", "Выход");
+    button(Button1, "Button1", AnalyserText::AnalyseButton);
+    button(Button2, "Button2", AnalyserText::CopyScriptButton);
+    button(Button4, "Button4", AnalyserText::ShowAnalysisLogButton);
+    button(Button3, "Button3", AnalyserText::ExitCommand);
     Button4->setEnabled(false);
 
-    auto check = [this](QCheckBox*& c, const char* name, const char* caption, bool ticked) {
-        c = new QCheckBox(u(caption), Panel1);
+    auto check = [this](QCheckBox*& c, const char* name, AnalyserText caption, bool ticked) {
+        c = new QCheckBox(analyserText(caption), Panel1);
         c->setObjectName(QLatin1String(name));
         c->setChecked(ticked);
     };
-    check(CheckBox1, "CheckBox1", "Поиск служб и драйверов в Temp", true);
-    check(CheckBox2, "CheckBox2", "Использовать поиск по MD5", true);
-    check(CheckBox3, "CheckBox3", "Поиск файлов созданых за =", true);
-    check(CheckBox4, "CheckBox4", "Проверка MD5 на VirusTotal =", false);
+    check(CheckBox1, "CheckBox1", AnalyserText::TempServicesCheck, true);
+    check(CheckBox2, "CheckBox2", AnalyserText::Md5SearchCheck, true);
+    check(CheckBox3, "CheckBox3", AnalyserText::RecentFilesCheck, true);
+    check(CheckBox4, "CheckBox4", AnalyserText::VirusTotalCheck, false);
 
     auto combo = [this](QComboBox*& c, const char* name, QStringList items, const char* current) {
         c = new QComboBox(Panel1);
@@ -221,9 +219,9 @@ void TForm1::BuildBottomPanel()
     combo(ComboBox3, "ComboBox3", upTo20, "10");
     ComboBox2->setMaxVisibleItems(40);
 
-    Label1 = new QLabel(u("Количество контрольных PID ="), Panel1);
+    Label1 = new QLabel(analyserText(AnalyserText::PidCountLabel), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(u("Дней"), Panel1);
+    Label2 = new QLabel(analyserText(AnalyserText::DaysLabel), Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
 
     // A check that leads nowhere: kept, but neither shown nor usable.
@@ -326,8 +324,8 @@ QAction* TForm1::AddAction(QMenu* menu, const char* name, const QString& caption
 
 void TForm1::AddInsertItems(QMenu* menu, bool popup)
 {
-    QMenu* registry = new QMenu(u("Работа с реестром"), menu);
-    QMenu* files = new QMenu(u("Работа с файлами и папками"), menu);
+    QMenu* registry = new QMenu(analyserText(AnalyserText::RegistryMenu), menu);
+    QMenu* files = new QMenu(analyserText(AnalyserText::FilesAndFoldersMenu), menu);
     registry->setObjectName(QLatin1String(popup ? "pmRegistry" : "Registry1"));
     files->setObjectName(QLatin1String(popup ? "pmFilesAndFolders" : "FilesAndFolders1"));
     bool subMenusAdded = false;
@@ -341,8 +339,9 @@ void TForm1::AddInsertItems(QMenu* menu, bool popup)
             : insert.group == ConsultantCommands::FilesAndFolders    ? files
                                                                      : menu;
         const QByteArray name = popup ? QByteArray("pm") + insert.handler : QByteArray(insert.handler);
-        QAction* action = AddAction(target, name.constData(), u(popup ? insert.popupCaption : insert.menuCaption),
-            popup ? QLatin1String(insert.shortcut) : QString());
+        QAction* action
+            = AddAction(target, name.constData(), analyserText(popup ? insert.popupCaption : insert.menuCaption),
+                popup ? QLatin1String(insert.shortcut) : QString());
         if (popup) {
             // The shortcut works where the script is typed, not in the other panes.
             action->setShortcutContext(Qt::WidgetShortcut);
@@ -358,32 +357,34 @@ void TForm1::BuildMainMenu()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    QMenu* file = bar->addMenu(u("Файл"));
+    QMenu* file = bar->addMenu(analyserText(AnalyserText::FileMenu));
     file->setObjectName(QStringLiteral("File1"));
-    connect(AddAction(file, "LoadLogs", u("Загрузить логи")), &QAction::triggered, this, &TForm1::LoadLogsClick);
+    connect(AddAction(file, "LoadLogs", analyserText(AnalyserText::LoadLogsCommand)), &QAction::triggered, this,
+        &TForm1::LoadLogsClick);
     file->addSeparator();
-    connect(AddAction(file, "Exit1", u("Выход")), &QAction::triggered, this, &TForm1::Button3Click);
+    connect(AddAction(file, "Exit1", analyserText(AnalyserText::ExitCommand)), &QAction::triggered, this,
+        &TForm1::Button3Click);
 
-    QMenu* consultant = bar->addMenu(u("Меню Консультанта"));
+    QMenu* consultant = bar->addMenu(analyserText(AnalyserText::ConsultantMenu));
     consultant->setObjectName(QStringLiteral("ConsultantMenu1"));
     AddInsertItems(consultant, false);
 
-    QAction* templates = AddAction(nullptr, "TemplateAnswer", u("Шаблоны ответов"));
+    QAction* templates = AddAction(nullptr, "TemplateAnswer", analyserText(AnalyserText::TemplateAnswersMenu));
     bar->addAction(templates);
     connect(templates, &QAction::triggered, this, &TForm1::TemplateAnswerClick);
 
-    ManagerBaseMenu = bar->addMenu(u("Менеджер баз"));
+    ManagerBaseMenu = bar->addMenu(analyserText(AnalyserText::BaseManagerMenu));
     ManagerBaseMenu->setObjectName(QStringLiteral("ManagerBase1"));
-    connect(AddAction(ManagerBaseMenu, "ManagerBase", u("Упорядочить базы...")), &QAction::triggered, this,
-        &TForm1::ManagerBaseClick);
-    UpdateBase = AddAction(ManagerBaseMenu, "UpdateBase", u("Обновить базы..."));
+    connect(AddAction(ManagerBaseMenu, "ManagerBase", analyserText(AnalyserText::SortBasesCommand)),
+        &QAction::triggered, this, &TForm1::ManagerBaseClick);
+    UpdateBase = AddAction(ManagerBaseMenu, "UpdateBase", analyserText(AnalyserText::UpdateBasesCommand));
     connect(UpdateBase, &QAction::triggered, this, &TForm1::UpdateBaseClick);
 
-    AboutAction = AddAction(nullptr, "About", u("О программе"));
+    AboutAction = AddAction(nullptr, "About", analyserText(AnalyserText::AboutMenu));
     bar->addAction(AboutAction);
     connect(AboutAction, &QAction::triggered, this, &TForm1::AboutClick);
 
-    QAction* help = AddAction(nullptr, "Help", u("Справка"));
+    QAction* help = AddAction(nullptr, "Help", analyserText(AnalyserText::HelpMenu));
     bar->addAction(help);
     connect(help, &QAction::triggered, this, &TForm1::HelpClick);
 }
@@ -391,29 +392,29 @@ void TForm1::BuildMainMenu()
 void TForm1::AddEditingItems(QMenu* menu, QTextEdit* pane, const char* prefix, bool withDeleteString)
 {
     const QString p = QLatin1String(prefix);
-    auto item = [&](const char* name, const char* caption, const char* shortcut, auto handler) {
-        QAction* a
-            = AddAction(menu, (p + QLatin1String(name)).toLatin1().constData(), u(caption), QLatin1String(shortcut));
+    auto item = [&](const char* name, AnalyserText caption, const char* shortcut, auto handler) {
+        QAction* a = AddAction(
+            menu, (p + QLatin1String(name)).toLatin1().constData(), analyserText(caption), QLatin1String(shortcut));
         a->setShortcutContext(Qt::WidgetShortcut);
         pane->addAction(a);
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    item("Undo", "Отменить", "Ctrl+Z", [pane] { pane->undo(); });
+    item("Undo", AnalyserText::UndoCommand, "Ctrl+Z", [pane] { pane->undo(); });
     menu->addSeparator();
     if (withDeleteString)
-        item("DeleteString", "Удалить строку", "Ctrl+Y", [this] { DeleteStringClick(); });
-    item("Cut", "Вырезать", "Ctrl+X", [pane] { pane->cut(); });
-    item("Copy", "Копировать", "Ctrl+C", [pane] { pane->copy(); });
-    item("Paste", "Вставить", "Ctrl+V", [pane] { pane->paste(); });
-    item("Clear", "Очистить", "Shift+Del", [pane] {
+        item("DeleteString", AnalyserText::DeleteLineCommand, "Ctrl+Y", [this] { DeleteStringClick(); });
+    item("Cut", AnalyserText::CutCommand, "Ctrl+X", [pane] { pane->cut(); });
+    item("Copy", AnalyserText::CopyCommand, "Ctrl+C", [pane] { pane->copy(); });
+    item("Paste", AnalyserText::PasteCommand, "Ctrl+V", [pane] { pane->paste(); });
+    item("Clear", AnalyserText::ClearCommand, "Shift+Del", [pane] {
         // Emptied as one undoable edit.
         QTextCursor c(pane->document());
         c.select(QTextCursor::Document);
         c.removeSelectedText();
     });
     menu->addSeparator();
-    item("SelectAll", "Выделить всё", "Ctrl+A", [pane] { pane->selectAll(); });
+    item("SelectAll", AnalyserText::SelectAllCommand, "Ctrl+A", [pane] { pane->selectAll(); });
 }
 
 void TForm1::BuildPopupMenus()
@@ -422,13 +423,14 @@ void TForm1::BuildPopupMenus()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     AddEditingItems(PopupMenu1, RichEdit1, "re1", true);
     PopupMenu1->addSeparator();
-    QMenu* inserts = PopupMenu1->addMenu(u("Меню Консультанта"));
+    QMenu* inserts = PopupMenu1->addMenu(analyserText(AnalyserText::ConsultantMenu));
     inserts->setObjectName(QStringLiteral("pmConsultantMenu"));
     AddInsertItems(inserts, true);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    QAction* formatted = AddAction(PopupMenu2, "FormatedFileCommand", u("Оформить файл командами"), "Ctrl+F");
+    QAction* formatted
+        = AddAction(PopupMenu2, "FormatedFileCommand", analyserText(AnalyserText::FormatFileCommand), "Ctrl+F");
     formatted->setShortcutContext(Qt::WidgetShortcut);
     RichEdit3->addAction(formatted);
     connect(formatted, &QAction::triggered, this, &TForm1::FormatedFileCommandClick);
@@ -437,8 +439,9 @@ void TForm1::BuildPopupMenus()
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    connect(AddAction(PopupMenu3, "re2Copy", u("Копировать")), &QAction::triggered, this, &TForm1::re2CopyClick);
-    connect(AddAction(PopupMenu3, "re2SaveLog", u("Сохранить в лог [Log.txt]")), &QAction::triggered, this,
+    connect(AddAction(PopupMenu3, "re2Copy", analyserText(AnalyserText::CopyCommand)), &QAction::triggered, this,
+        &TForm1::re2CopyClick);
+    connect(AddAction(PopupMenu3, "re2SaveLog", analyserText(AnalyserText::SaveLogCommand)), &QAction::triggered, this,
         &TForm1::re2SaveLogClick);
 
     const std::array<std::pair<QTextEdit*, QMenu*>, 3> menus
@@ -457,7 +460,7 @@ void TForm1::BuildOpenDialog()
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setNameFilters(kOpenFilter.split(QStringLiteral(";;")));
+    OpenDialog1->setNameFilters(analyserText(AnalyserText::OpenLogsFilter).split(QStringLiteral(";;")));
     OpenDialog1->setOption(QFileDialog::ReadOnly, false);
     OpenDialog1->setSizeGripEnabled(true);
 }
@@ -734,8 +737,8 @@ void TForm1::RenderPanes()
 void TForm1::RenderStatus()
 {
     const PanesModel& panes = m_session->Panes;
-    StatusPanels[0]->setText(indicatorText("HTM", panes.htmIndicator));
-    StatusPanels[1]->setText(indicatorText("XML", panes.xmlIndicator));
+    StatusPanels[0]->setText(indicatorText(AnalyserText::HtmIndicator, panes.htmIndicator));
+    StatusPanels[1]->setText(indicatorText(AnalyserText::XmlIndicator, panes.xmlIndicator));
     for (int i = 2; i < PanesModel::kPanelCount; ++i) {
         QLabel* panel = StatusPanels[size_t(i)];
         const QString& text = panes.status[size_t(i)];
@@ -874,7 +877,7 @@ void TForm1::HelpClick()
 
 void TForm1::RefreshListUserScript()
 {
-    auto* menu = new QMenu(u("Пользовательские скрипты"), menuBar());
+    auto* menu = new QMenu(analyserText(AnalyserText::UserScriptsMenu), menuBar());
     menu->setObjectName(QStringLiteral("UserScripts"));
     menuBar()->insertMenu(AboutAction, menu);
     // Sorted by name, so the keys stay with the same files from start to start.

@@ -21,11 +21,6 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 const QString kPlaceholder = QStringLiteral("$Script$");
 
 } // namespace
@@ -36,7 +31,7 @@ TForm2::TForm2(const QString& templateDir, QTextEdit* scriptPane, QWidget* paren
     , m_scriptPane(scriptPane)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(u("Форма Шаблонов"));
+    setWindowTitle(analyserText(AnalyserText::TemplatesWindowCaption));
     setFont(FontFallback::WindowFont());
     // Closing the main window ends the program even while this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -59,15 +54,15 @@ TForm2::TForm2(const QString& templateDir, QTextEdit* scriptPane, QWidget* paren
     ComboBox1->setMinimumWidth(200);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
 
-    auto button = [](QPushButton*& b, const char* name, const char* caption) {
-        b = new QPushButton(u(caption));
+    auto button = [](QPushButton*& b, const char* name, AnalyserText caption) {
+        b = new QPushButton(analyserText(caption));
         b->setObjectName(QLatin1String(name));
     };
-    button(Button1, "Button1", "Копировать");
-    button(Button5, "Button5", "Обновить ответ");
-    button(Button4, "Button4", "Создать шаблон");
-    button(Button2, "Button2", "Удалить шаблон");
-    button(Button3, "Button3", "Выход");
+    button(Button1, "Button1", AnalyserText::CopyCommand);
+    button(Button5, "Button5", AnalyserText::RefreshAnswerButton);
+    button(Button4, "Button4", AnalyserText::CreateTemplateButton);
+    button(Button2, "Button2", AnalyserText::DeleteTemplateButton);
+    button(Button3, "Button3", AnalyserText::ExitCommand);
     Button1->setDefault(true);
 
     auto* panel = new QHBoxLayout;
@@ -84,42 +79,42 @@ TForm2::TForm2(const QString& templateDir, QTextEdit* scriptPane, QWidget* paren
     column->addWidget(RichEdit1, 1);
     column->addLayout(panel);
 
-    QMenu* file = MainMenu1->addMenu(u("Файл"));
+    QMenu* file = MainMenu1->addMenu(analyserText(AnalyserText::FileMenu));
     file->setObjectName(QStringLiteral("File1"));
-    ModeEditTemplateEnabled = file->addAction(u("В&ключить режим правки шаблонов"));
+    ModeEditTemplateEnabled = file->addAction(analyserText(AnalyserText::EditModeOnCommand));
     ModeEditTemplateEnabled->setObjectName(QStringLiteral("ModeEditTemplateEnabled"));
     ModeEditTemplateEnabled->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-    ModeEditTemplateDisabled = file->addAction(u("Вы&ключить режим правки шаблонов"));
+    ModeEditTemplateDisabled = file->addAction(analyserText(AnalyserText::EditModeOffCommand));
     ModeEditTemplateDisabled->setObjectName(QStringLiteral("ModeEditTemplateDisabled"));
     ModeEditTemplateDisabled->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     for (QAction* a : { ModeEditTemplateEnabled, ModeEditTemplateDisabled })
         a->setCheckable(true);
     file->addSeparator();
-    QAction* exit = file->addAction(u("В&ыход"));
+    QAction* exit = file->addAction(analyserText(AnalyserText::TemplatesExitCommand));
     exit->setObjectName(QStringLiteral("Exit1"));
 
     auto* popup = new QMenu(this);
     popup->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [this, popup](const char* name, const char* caption, const char* shortcut, auto handler) {
-        QAction* a = popup->addAction(u(caption));
+    auto item = [this, popup](const char* name, AnalyserText caption, const char* shortcut, auto handler) {
+        QAction* a = popup->addAction(analyserText(caption));
         a->setObjectName(QLatin1String(name));
         a->setShortcut(QKeySequence(QLatin1String(shortcut)));
         a->setShortcutContext(Qt::WidgetShortcut);
         RichEdit1->addAction(a);
         connect(a, &QAction::triggered, this, handler);
     };
-    item("re1Undo", "Отменить", "Ctrl+Z", [this] { RichEdit1->undo(); });
+    item("re1Undo", AnalyserText::UndoCommand, "Ctrl+Z", [this] { RichEdit1->undo(); });
     popup->addSeparator();
-    item("re1Cut", "Вырезать", "Ctrl+X", [this] { RichEdit1->cut(); });
-    item("re1Copy", "Копировать", "Ctrl+C", [this] { RichEdit1->copy(); });
-    item("re1Paste", "Вставить", "Ctrl+V", [this] { RichEdit1->paste(); });
-    item("re1Clear", "Очистить", "Shift+Del", [this] {
+    item("re1Cut", AnalyserText::CutCommand, "Ctrl+X", [this] { RichEdit1->cut(); });
+    item("re1Copy", AnalyserText::CopyCommand, "Ctrl+C", [this] { RichEdit1->copy(); });
+    item("re1Paste", AnalyserText::PasteCommand, "Ctrl+V", [this] { RichEdit1->paste(); });
+    item("re1Clear", AnalyserText::ClearCommand, "Shift+Del", [this] {
         QTextCursor c(RichEdit1->document());
         c.select(QTextCursor::Document);
         c.removeSelectedText();
     });
     popup->addSeparator();
-    item("re1SelectAll", "Выделить всё", "Ctrl+A", [this] { RichEdit1->selectAll(); });
+    item("re1SelectAll", AnalyserText::SelectAllCommand, "Ctrl+A", [this] { RichEdit1->selectAll(); });
     connect(RichEdit1, &QWidget::customContextMenuRequested, this,
         [this, popup](const QPoint& pos) { popup->popup(RichEdit1->viewport()->mapToGlobal(pos)); });
 

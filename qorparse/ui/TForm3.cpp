@@ -22,11 +22,6 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
 const QColor kSilver(0xc0, 0xc0, 0xc0);
 const int kPanelWidths[5] = { 150, 75, 100, 100, 50 };
 
@@ -40,20 +35,21 @@ TForm3::TForm3(const QString& appDir, QWidget* parent)
     , m_manager(appDir)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(u("Менеджер Баз"));
+    setWindowTitle(analyserText(AnalyserText::BaseManagerCaption));
     setFont(FontFallback::WindowFont());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({ QString(), u("Список Malware"), u("Список HashBase"), u("Список BlackService") });
+    ComboBox1->addItems({ QString(), analyserText(AnalyserText::MalwareListItem),
+        analyserText(AnalyserText::HashListItem), analyserText(AnalyserText::BlackServiceListItem) });
     ComboBox1->setFixedWidth(Px(180));
     connect(ComboBox1, &QComboBox::activated, this, &TForm3::ComboBox1Select);
 
-    RadioButton1 = new QRadioButton(u("Службы файловых вирусов"));
+    RadioButton1 = new QRadioButton(analyserText(AnalyserText::FileVirusServicesRadio));
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(u("Обычные вредные службы"));
+    RadioButton2 = new QRadioButton(analyserText(AnalyserText::OrdinaryServicesRadio));
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setChecked(true);
     RadioButton1->setEnabled(false);
@@ -80,7 +76,7 @@ TForm3::TForm3(const QString& appDir, QWidget* parent)
 
     // Three save buttons in one place; only the chosen base's is shown.
     auto makeSave = [this](const char* name) {
-        auto* b = new QPushButton(u("Сортировать и сохранить"));
+        auto* b = new QPushButton(analyserText(AnalyserText::SortAndSaveButton));
         b->setObjectName(QLatin1String(name));
         b->setEnabled(false);
         return b;
@@ -93,7 +89,7 @@ TForm3::TForm3(const QString& appDir, QWidget* parent)
     connect(mbMalware, &QPushButton::clicked, this, &TForm3::mbMalwareClick);
     connect(mbHash, &QPushButton::clicked, this, &TForm3::mbHashClick);
     connect(mbBlackService, &QPushButton::clicked, this, &TForm3::mbBlackServiceClick);
-    Button2 = new QPushButton(u("Закрыть"));
+    Button2 = new QPushButton(analyserText(AnalyserText::CloseButton));
     Button2->setObjectName(QStringLiteral("Button2"));
     connect(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
     auto* buttons = new QHBoxLayout;
@@ -161,8 +157,8 @@ QMenu* TForm3::MakePaneMenu(QPlainTextEdit* pane, const char* prefix, bool right
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QLatin1String(prefix));
-    auto item = [&](const char* name, const char* caption, const char* shortcut, auto handler) {
-        auto* a = new QAction(u(caption), this);
+    auto item = [&](const char* name, AnalyserText caption, const char* shortcut, auto handler) {
+        auto* a = new QAction(analyserText(caption), this);
         a->setObjectName(QLatin1String(prefix) + QLatin1String(name));
         a->setShortcut(QKeySequence(QLatin1String(shortcut)));
         a->setShortcutContext(Qt::WidgetShortcut);
@@ -170,17 +166,18 @@ QMenu* TForm3::MakePaneMenu(QPlainTextEdit* pane, const char* prefix, bool right
         menu->addAction(a);
         connect(a, &QAction::triggered, pane, handler);
     };
-    item("Undo", "О&тменить", "Ctrl+Z", [pane] { pane->undo(); });
-    item("Cut", "В&ырезать", "Ctrl+X", [pane] { pane->cut(); });
-    item("Copy", "К&опировать", "Ctrl+C", [pane] { pane->copy(); });
-    item("Paste", "В&ставить", "Ctrl+V", [pane] { pane->paste(); });
-    item("Clear", "О&чистить", "Shift+Del", [pane] {
+    item("Undo", AnalyserText::BaseUndoCommand, "Ctrl+Z", [pane] { pane->undo(); });
+    item("Cut", AnalyserText::BaseCutCommand, "Ctrl+X", [pane] { pane->cut(); });
+    item("Copy", AnalyserText::BaseCopyCommand, "Ctrl+C", [pane] { pane->copy(); });
+    item("Paste", AnalyserText::BasePasteCommand, "Ctrl+V", [pane] { pane->paste(); });
+    item("Clear", AnalyserText::BaseClearCommand, "Shift+Del", [pane] {
         // Emptied as one undoable edit.
         QTextCursor c(pane->document());
         c.select(QTextCursor::Document);
         c.removeSelectedText();
     });
-    item("SelectAll", rightPane ? "В&ыделить всё" : "Вы&делить всё", "Ctrl+A", [pane] { pane->selectAll(); });
+    item("SelectAll", rightPane ? AnalyserText::DuplicatesSelectAllCommand : AnalyserText::BaseListSelectAllCommand,
+        "Ctrl+A", [pane] { pane->selectAll(); });
     connect(pane, &QWidget::customContextMenuRequested, menu,
         [menu, pane](const QPoint& at) { menu->popup(pane->viewport()->mapToGlobal(at)); });
     return menu;

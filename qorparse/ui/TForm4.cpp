@@ -1,5 +1,6 @@
 #include "qorparse/ui/TForm4.h"
 
+#include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/ui/FontFallback.h"
 
 #include <QDesktopServices>
@@ -12,30 +13,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-const char* kContributors = "Ирина Воронцова\n"
-                            "Павел Гусев\n"
-                            "Дмитрий Лапин\n"
-                            "Ольга Миронова\n"
-                            "Сергей Тихонов\n"
-                            "Консультанты форумов поддержки";
-
-} // namespace
-
 const std::array<TForm4::Link, 5>& TForm4::Links()
 {
     static const std::array<Link, 5> links = { {
-        { "Label7", "«Чистая машина»", "https://clean-machine.example/forum/" },
-        { "Label9", "«Лечим вместе»", "https://cure-together.example/" },
-        { "Label13", "E-Mail", "mailto:qorparse-author@qor-tool.example?subject=qorparse" },
-        { "Label15", "Андрей Северов", "https://qor-tool.example/author/" },
-        { "Label17", "Парсер логов QOR", "https://clean-machine.example/forum/qorparse/" },
+        { "Label7", AnalyserText::CleanMachineLink, "https://clean-machine.example/forum/" },
+        { "Label9", AnalyserText::CureTogetherLink, "https://cure-together.example/" },
+        { "Label13", AnalyserText::EmailLink, "mailto:qorparse-author@qor-tool.example?subject=qorparse" },
+        { "Label15", AnalyserText::AuthorLink, "https://qor-tool.example/author/" },
+        { "Label17", AnalyserText::ForumThreadLink, "https://clean-machine.example/forum/qorparse/" },
     } };
     return links;
 }
@@ -44,7 +29,7 @@ TForm4::TForm4(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(u("О парсере"));
+    setWindowTitle(analyserText(AnalyserText::AboutCaption));
     setFont(FontFallback::WindowFont());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
@@ -54,10 +39,10 @@ TForm4::TForm4(QWidget* parent)
     picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
     picture->setFixedSize(32, 32);
 
-    auto* purpose = new QLabel(u("Утилита предназначена для автоматического анализа логов, созданых утилитой QOR"));
+    auto* purpose = new QLabel(analyserText(AnalyserText::AboutPurpose));
     purpose->setObjectName(QStringLiteral("Label1"));
     purpose->setWordWrap(true);
-    auto* version = new QLabel(u("Версия 2.74"));
+    auto* version = new QLabel(analyserText(AnalyserText::AboutVersion));
     version->setObjectName(QStringLiteral("Label2"));
 
     auto line = [](std::initializer_list<QWidget*> widgets) {
@@ -69,9 +54,9 @@ TForm4::TForm4(QWidget* parent)
         row->addStretch();
         return row;
     };
-    auto text = [](const char* t) { return new QLabel(u(t)); };
+    auto text = [](AnalyserText t) { return new QLabel(analyserText(t)); };
 
-    auto* contributors = new QPlainTextEdit(u(kContributors));
+    auto* contributors = new QPlainTextEdit(analyserText(AnalyserText::AboutContributors));
     contributors->setObjectName(QStringLiteral("Memo1"));
     contributors->setReadOnly(true);
     contributors->setFrameStyle(QFrame::NoFrame);
@@ -81,7 +66,7 @@ TForm4::TForm4(QWidget* parent)
     pal.setColor(QPalette::Base, QColor(0xc0, 0xc0, 0xc0));
     contributors->setPalette(pal);
 
-    auto* button = new QPushButton(u("Понятно"));
+    auto* button = new QPushButton(analyserText(AnalyserText::AboutOkButton));
     button->setObjectName(QStringLiteral("Button1"));
     button->setDefault(true);
     connect(button, &QPushButton::clicked, this, &TForm4::Button1Click);
@@ -90,10 +75,11 @@ TForm4::TForm4(QWidget* parent)
     texts->setSpacing(2);
     texts->addWidget(purpose);
     texts->addWidget(version);
-    texts->addLayout(line({ text("Утилита созданна при поддержке"), MakeLink(0), text("-"), MakeLink(1) }));
-    texts->addLayout(line({ text("Связь с автором:"), MakeLink(2) }));
-    texts->addLayout(line({ text("Автор:"), MakeLink(3) }));
-    texts->addLayout(line({ text("Ветка утилиты -"), MakeLink(4) }));
+    texts->addLayout(line(
+        { text(AnalyserText::AboutSupportedBy), MakeLink(0), text(AnalyserText::AboutLinkSeparator), MakeLink(1) }));
+    texts->addLayout(line({ text(AnalyserText::AboutContactAuthor), MakeLink(2) }));
+    texts->addLayout(line({ text(AnalyserText::AboutAuthor), MakeLink(3) }));
+    texts->addLayout(line({ text(AnalyserText::AboutForumThread), MakeLink(4) }));
 
     auto* top = new QHBoxLayout;
     top->addWidget(picture, 0, Qt::AlignTop);
@@ -112,8 +98,8 @@ TForm4::TForm4(QWidget* parent)
 QLabel* TForm4::MakeLink(int index)
 {
     const Link& link = Links()[size_t(index)];
-    auto* label = new QLabel(
-        QStringLiteral("<a href=\"#\" style=\"color:#000080;\">%1</a>").arg(u(link.caption).toHtmlEscaped()));
+    auto* label = new QLabel(QStringLiteral("<a href=\"#\" style=\"color:#000080;\">%1</a>")
+                                 .arg(analyserText(link.caption).toHtmlEscaped()));
     label->setObjectName(QLatin1String(link.label));
     label->setCursor(Qt::PointingHandCursor);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

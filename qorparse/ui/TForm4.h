@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qorparse/common/AnalyserTexts.h"
+
 #include <QDialog>
 
 #include <array>
@@ -15,7 +17,7 @@ public:
 
     struct Link {
         const char* label; // objectName of the link label
-        const char* caption; // its text
+        AnalyserText caption; // its text
         const char* address; // what it opens
     };
     static const std::array<Link, 5>& Links();

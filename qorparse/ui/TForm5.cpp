@@ -14,19 +14,14 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
-
-const char* const kCaptions[7] = {
-    "1. Malware - Список файлов",
-    "2. HashBase - Список контрольных сумм MD5",
-    "3. BlackService - Список вредоносных служб",
-    "4. LegalService - Список служб исключений",
-    "5. SystemFile - Список системных файлов",
-    "6. IgnoreFiles - Список игнорируемых файлов",
-    "7. Recommendations - Файл рекомендаций",
+const AnalyserText kCaptions[7] = {
+    AnalyserText::MalwareBaseLine,
+    AnalyserText::HashBaseLine,
+    AnalyserText::BlackServiceBaseLine,
+    AnalyserText::LegalServiceBaseLine,
+    AnalyserText::SystemFileBaseLine,
+    AnalyserText::IgnoreFilesBaseLine,
+    AnalyserText::RecommendationsBaseLine,
 };
 
 const QColor kGreen(0, 0x80, 0);
@@ -39,7 +34,7 @@ TForm5::TForm5(const QString& appDir, QWidget* parent)
     , m_updater(appDir)
 {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(u("Обновление баз..."));
+    setWindowTitle(analyserText(AnalyserText::UpdateWindowCaption));
     setFont(FontFallback::WindowFont());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint);
@@ -52,10 +47,10 @@ TForm5::TForm5(const QString& appDir, QWidget* parent)
     QFont mark = bold;
     mark.setPointSize(12);
     for (int i = 0; i < 7; ++i) {
-        auto* text = new QLabel(u(kCaptions[i]));
+        auto* text = new QLabel(analyserText(kCaptions[i]));
         text->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         text->setFont(bold);
-        auto* check = new QLabel(QStringLiteral("\u2714"));
+        auto* check = new QLabel(analyserText(AnalyserText::BaseUpdatedMark));
         check->setObjectName(QStringLiteral("Label%1").arg(i + 8));
         check->setFont(mark);
         Labels[size_t(i)] = text;
@@ -65,9 +60,9 @@ TForm5::TForm5(const QString& appDir, QWidget* parent)
     }
     grid->setColumnStretch(1, 1);
 
-    Button1 = new QPushButton(u("Обновить базы"));
+    Button1 = new QPushButton(analyserText(AnalyserText::UpdateBasesButton));
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(u("Выход"));
+    Button2 = new QPushButton(analyserText(AnalyserText::ExitCommand));
     Button2->setObjectName(QStringLiteral("Button2"));
     connect(Button1, &QPushButton::clicked, this, &TForm5::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm5::Button2Click);

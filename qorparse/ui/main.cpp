@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     const AppFolder::Choice folder = AppFolder::Resolve(parser.value(appDirOption),
         QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (!folder.error.isEmpty()) {
-        QMessageBox::critical(nullptr, QStringLiteral("qorparse"), folder.error);
+        QMessageBox::critical(nullptr, analyserText(AnalyserText::LoadErrorCaption), folder.error);
         if (folder.dir.isEmpty())
             return 2;
     }
