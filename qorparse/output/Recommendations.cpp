@@ -22,8 +22,7 @@ QString dayText(const QDateTime& d)
 
 // Compares the scan date with the base date of the report. Dates that do not
 // parse never stop the run: both texts are shown to the consultant as they
-// stand, the reason goes to the analysis log, and the script starts with a
-// base update, since bases of unknown age are not known to be fresh.
+// stand and the reason goes to the analysis log.
 void ActualDtBase(AnalysisSession& s)
 {
     s.BasesFresh = true;

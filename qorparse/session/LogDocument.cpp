@@ -37,11 +37,24 @@ struct FirstError {
     QString message;
 };
 
+// A byte that no XML text may hold. Where one stands between two attributes
+// the parser first misses the blank there, yet the damage is the byte.
+bool forbiddenByteAt(const xmlParserCtxt* parser)
+{
+    const xmlParserInput* in = parser ? parser->input : nullptr;
+    if (!in || !in->cur || !in->end || in->cur >= in->end)
+        return false;
+    const xmlChar b = *in->cur;
+    return b < 0x20 && b != '\t' && b != '\n' && b != '\r';
+}
+
 void recordFirstError(void* user, xmlErrorPtr e)
 {
     auto* first = static_cast<FirstError*>(user);
     if (e && e->level >= XML_ERR_ERROR && first->code == 0) {
         first->code = e->code;
+        if (e->code == XML_ERR_SPACE_REQUIRED && forbiddenByteAt(static_cast<const xmlParserCtxt*>(e->ctxt)))
+            first->code = XML_ERR_INVALID_CHAR;
         first->message = QString::fromUtf8(e->message ? e->message : "").trimmed();
     }
 }

@@ -229,6 +229,32 @@ TEST(ReportLoader, InvalidCharactersAreRepairedIntoFixXml)
     EXPECT_TRUE(QFile::exists(app.path() + "in/fix.xml"));
 }
 
+TEST(ReportLoader, ForbiddenBytesBetweenAttributesAreRepairedAsInvalidCharacters)
+{
+    // The parser misses a blank before it sees the byte; the repair is the
+    // character one all the same, and the copy loads.
+    const struct {
+        QByteArray attributes;
+        const char* descr;
+    } cases[] = {
+        { QByteArray("File=\"c:\\a.exe\"\x0b Descr=\"x\""), "x" },
+        { QByteArray("File=\"c:\\a.exe\"\x08\x01 Descr=\"x\""), "x" },
+        // A zero byte blanks the quote before it.
+        { QByteArray("File=\"c:\\a.exe\" Descr=\"x\"\0\" PID=\"1\"", 35), "x " },
+    };
+    for (const auto& c : cases) {
+        TestApp app;
+        auto s = app.session();
+        const QString path
+            = writeTemp(app, "between.xml", reportXml("<PROCESS><ITEM " + c.attributes + "/></PROCESS>"));
+        ReadFile(*s, path);
+        SCOPED_TRACE(c.attributes.toStdString());
+        EXPECT_EQ(s->LoadErrors, QStringList({ "ID Error: -1072896760" }));
+        EXPECT_EQ(s->RootNode.findChild("PROCESS").child(0).text("File"), "c:\\a.exe");
+        EXPECT_EQ(s->RootNode.findChild("PROCESS").child(0).text("Descr"), c.descr);
+    }
+}
+
 TEST(ReportLoader, ZeroBytesBecomeBlanksAndBlankAQuoteBeforeThem)
 {
     // A zero byte right after a quote overwrites that quote.
