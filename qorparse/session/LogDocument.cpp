@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cstring>
+#include <string_view>
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -30,6 +31,18 @@ int publicCode(int nativeCode)
 }
 
 void silentError(void*, const char*, ...) { }
+
+// Whether the file opens with an XML declaration, in UTF-8 or UTF-16 of
+// either byte order, with or without a byte-order mark.
+bool startsWithDeclaration(const QByteArray& head)
+{
+    using namespace std::string_view_literals;
+    for (const std::string_view opening : { "<?xml"sv, "\xEF\xBB\xBF<?xml"sv, "<\0?\0x\0m\0l\0"sv,
+             "\xFF\xFE<\0?\0x\0m\0l\0"sv, "\0<\0?\0x\0m\0l"sv, "\xFE\xFF\0<\0?\0x\0m\0l"sv })
+        if (head.startsWith(QByteArrayView(opening.data(), qsizetype(opening.size()))))
+            return true;
+    return false;
+}
 
 // The first error names the damage; later ones are its consequences.
 struct FirstError {
@@ -430,7 +443,7 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return ParseError { -1, -1, f.errorString() };
-    const QByteArray head = f.read(8);
+    const QByteArray head = f.read(12);
     if (!f.seek(0))
         return ParseError { -1, -1, f.errorString() };
 
@@ -475,7 +488,7 @@ std::optional<LogDocument::ParseError> LogDocument::load(const QString& path)
     m_docChildren.clear();
     // The declaration is a node of its own in the document model the passes
     // expect; libxml2 keeps it as a property of the document instead.
-    m_hasDeclaration = head.startsWith("<?xml") || head.startsWith("\xEF\xBB\xBF<?xml");
+    m_hasDeclaration = startsWithDeclaration(head);
     if (m_hasDeclaration)
         m_docChildren.push_back(nullptr);
     for (xmlNodePtr c = doc->children; c; c = c->next)

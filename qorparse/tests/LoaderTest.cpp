@@ -71,6 +71,21 @@ TEST(ReportLoader, RootNodeWithAndWithoutTheLeadingComment)
     ReadFile(*s, writeTemp(app, "b.xml", noComment));
     EXPECT_EQ(s->RootNode.name(), "QOR");
     EXPECT_EQ(s->RootNode.findChild("PROCESS").childCount(), 1);
+
+    // The declaration counts in UTF-16 as well, of either byte order.
+    QString wide = QString::fromUtf8(noComment);
+    wide.replace("encoding=\"UTF-8\"", "encoding=\"UTF-16\"");
+    for (const bool bigEndian : { false, true }) {
+        QByteArray utf16 = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const QChar c : wide) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            utf16.append(bigEndian ? high : low).append(bigEndian ? low : high);
+        }
+        auto wideSession = app.session();
+        ReadFile(*wideSession, writeTemp(app, bigEndian ? "be.xml" : "le.xml", utf16));
+        EXPECT_EQ(wideSession->RootNode.name(), "QOR") << (bigEndian ? "big-endian" : "little-endian");
+        EXPECT_EQ(wideSession->RootNode.findChild("PROCESS").childCount(), 1);
+    }
 }
 
 TEST(ReportLoader, AttributeReadsAgreeWithTheDecodedValue)
