@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QLocale>
 
+#include <cmath>
+
 namespace {
 
 // Ordinal, character by character: "4.3" is not older than "4.29", "4.100" is.
@@ -66,10 +68,20 @@ void fullAnalysis(AnalysisSession& s)
     OutResult(s);
     s.Panes.logButtonEnabled = true;
     const double seconds = double(timer.elapsed()) * 0.001;
-    s.SetStatusPanel(4, analyserText(AnalyserText::ElapsedTime, QLocale().toString(seconds, 'f', 2)));
+    s.SetStatusPanel(4, analyserText(AnalyserText::ElapsedTime, elapsedSecondsText(seconds)));
 }
 
 } // namespace
+
+QString elapsedSecondsText(double seconds)
+{
+    // Four significant digits cut deeper than two decimals from 100 s on.
+    if (seconds >= 100) {
+        const double unit = std::pow(10.0, std::floor(std::log10(seconds)) - 3);
+        seconds = std::round(seconds / unit) * unit;
+    }
+    return QLocale().toString(seconds, 'f', 2);
+}
 
 RunOutcome Button1Click(AnalysisSession& s)
 {

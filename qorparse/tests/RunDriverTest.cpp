@@ -120,6 +120,17 @@ TEST(RunDriver, FullAnalysisSizesProgressAndReportsTime)
     EXPECT_EQ(small.ui.progressMaxima.value(0), 0);
 }
 
+TEST(RunDriver, ElapsedTimeKeepsFourSignificantDigitsAndTwoDecimals)
+{
+    const QLocale locale;
+    const struct {
+        double seconds, shown;
+    } cases[] = { { 0.004, 0.0 }, { 0.056, 0.06 }, { 9.996, 10.0 }, { 99.994, 99.99 }, { 123.456, 123.5 },
+        { 999.96, 1000.0 }, { 1234.567, 1235.0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(elapsedSecondsText(c.seconds), locale.toString(c.shown, 'f', 2)) << c.seconds;
+}
+
 TEST(RunDriver, ASecondRunStartsFromTheSameState)
 {
     DriverRun r;
