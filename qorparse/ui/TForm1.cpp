@@ -6,9 +6,11 @@
 #include "qorparse/session/ReportLoader.h"
 #include "qorparse/ui/ConsultantCommands.h"
 #include "qorparse/ui/FontFallback.h"
+#include "qorparse/ui/PaneShortcutFilter.h"
 #include "qorparse/ui/ScriptReasonsView.h"
 #include "qorparse/ui/TForm2.h"
 #include "qorparse/ui/TForm4.h"
+#include "qorparse/ui/WindowPlacement.h"
 #include "qorparse/ui/WindowUserInterface.h"
 
 #include <QAction>
@@ -22,7 +24,6 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -30,7 +31,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -110,8 +110,7 @@ TForm1::TForm1(const QString& appDir, const QStringList& files, QWidget* parent,
     Form4 = new TForm4(this);
 
     resize(Px(902), Px(648) + menuBar()->sizeHint().height());
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowPlacement::CentreOnScreen(this);
 }
 
 TForm1::~TForm1()
@@ -148,6 +147,7 @@ QTextEdit* TForm1::MakePane(const char* name)
     // File drops on a pane load the files, as on the rest of the window.
     pane->viewport()->installEventFilter(this);
     pane->installEventFilter(this);
+    PaneShortcutFilter::Install(pane);
     return pane;
 }
 
@@ -544,22 +544,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (e->mimeData()->hasUrls()) {
             dropEvent(e);
             return true;
-        }
-        break;
-    }
-    case QEvent::ShortcutOverride: {
-        // The pane's own key bindings (Ctrl+Del, Shift+Del, Ctrl+Y, ...) must not
-        // take the keys of its context menu items.
-        auto* pane = qobject_cast<QTextEdit*>(watched);
-        if (!pane)
-            break;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QKeySequence pressed(key->keyCombination());
-        for (QAction* a : pane->actions()) {
-            if (a->isEnabled() && a->shortcut() == pressed) {
-                event->ignore();
-                return true;
-            }
         }
         break;
     }

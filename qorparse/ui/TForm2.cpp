@@ -3,6 +3,8 @@
 #include "common/TextFile.h"
 #include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/ui/FontFallback.h"
+#include "qorparse/ui/PaneShortcutFilter.h"
+#include "qorparse/ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,7 +17,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -47,6 +48,7 @@ TForm2::TForm2(const QString& templateDir, QTextEdit* scriptPane, QWidget* paren
     pal.setColor(QPalette::Text, Qt::black);
     RichEdit1->setPalette(pal);
     RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PaneShortcutFilter::Install(RichEdit1);
 
     ComboBox1 = new QComboBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -132,8 +134,7 @@ TForm2::TForm2(const QString& templateDir, QTextEdit* scriptPane, QWidget* paren
     FillTemplateList();
 
     resize(631, 390 + MainMenu1->sizeHint().height());
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    WindowPlacement::CentreOnScreen(this);
 }
 
 void TForm2::FillTemplateList()

@@ -2,11 +2,11 @@
 
 #include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/ui/FontFallback.h"
+#include "qorparse/ui/PaneShortcutFilter.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -138,19 +138,8 @@ QPlainTextEdit* TForm3::MakePane(const char* name)
     pal.setColor(QPalette::Text, Qt::black);
     pane->setPalette(pal);
     pane->setContextMenuPolicy(Qt::CustomContextMenu);
-    pane->installEventFilter(this);
+    PaneShortcutFilter::Install(pane);
     return pane;
-}
-
-bool TForm3::eventFilter(QObject* watched, QEvent* event)
-{
-    // The editor takes Shift+Del as cut; here it is the pane's "О&чистить".
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ShiftModifier)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QMenu* TForm3::MakePaneMenu(QPlainTextEdit* pane, const char* prefix, bool rightPane)

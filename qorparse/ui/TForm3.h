@@ -34,9 +34,6 @@ public slots:
     void mbBlackServiceClick();
     void Button2Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QPlainTextEdit* MakePane(const char* name);
     QMenu* MakePaneMenu(QPlainTextEdit* pane, const char* prefix, bool rightPane);

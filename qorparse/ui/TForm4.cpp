@@ -2,6 +2,7 @@
 
 #include "qorparse/common/AnalyserTexts.h"
 #include "qorparse/ui/FontFallback.h"
+#include "qorparse/ui/WindowPlacement.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -93,6 +95,15 @@ TForm4::TForm4(QWidget* parent)
     column->addWidget(button, 0, Qt::AlignHCenter);
 
     setFixedSize(541, 229);
+}
+
+void TForm4::showEvent(QShowEvent* event)
+{
+    // A dialog places itself over its parent; this one belongs in the middle of
+    // the screen, wherever the main window stands.
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        WindowPlacement::CentreOnScreen(this);
 }
 
 QLabel* TForm4::MakeLink(int index)

@@ -30,6 +30,9 @@ public slots:
     void Label15Click();
     void Label17Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* MakeLink(int index);
     void Open(int index);

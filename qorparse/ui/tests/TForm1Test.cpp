@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,11 +23,13 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <memory>
 
@@ -642,6 +645,33 @@ void TForm1Test::userScriptsHelpAndTemplates()
     QVERIFY(!templates->isModal());
     form->menuBar()->actions()[2]->trigger();
     QCOMPARE(form->TemplatesWindow(), templates);
+
+    // The about window: modal, and in the middle of the screen wherever the
+    // main window stands (a dialog would otherwise centre over its parent).
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    form->resize(400, 300);
+    for (const QPoint& corner : { available.topLeft(), available.bottomRight() - QPoint(399, 299) }) {
+        form->move(corner);
+        QTRY_COMPARE(form->pos(), corner);
+        QString caption;
+        QRect frame;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* about = QApplication::activeModalWidget();
+            QVERIFY(about);
+            caption = about->windowTitle();
+            frame = about->frameGeometry();
+            about->close();
+        });
+        QCOMPARE(form->menuBar()->actions()[5]->text(), u("О программе"));
+        form->menuBar()->actions()[5]->trigger();
+        QCOMPARE(caption, u("О парсере"));
+        QVERIFY2((frame.center() - available.center()).manhattanLength() <= 4,
+            qPrintable(QStringLiteral("about window centred at %1,%2, screen at %3,%4")
+                           .arg(frame.center().x())
+                           .arg(frame.center().y())
+                           .arg(available.center().x())
+                           .arg(available.center().y())));
+    }
 }
 
 void TForm1Test::commandLineFilesLoadWhenFirstShown()

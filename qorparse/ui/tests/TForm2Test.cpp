@@ -35,6 +35,8 @@ private slots:
     void placeholderReplaced_data();
     void placeholderReplaced();
     void copyAndRefresh();
+    void paneKeys_data();
+    void paneKeys();
     void createRefusesAnExistingName();
     void deleteAsksFirst();
     void deleteNeverTouchesAnUnlistedName();
@@ -170,6 +172,52 @@ void TForm2Test::copyAndRefresh()
     QCOMPARE(child<QTextEdit>("RichEdit1")->toPlainText(), QStringLiteral("Hi!\nnew\nagain: new\n$SCRIPT$ stays\n"));
     child<QPushButton>("Button1")->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Hi!\nnew\nagain: new\n$SCRIPT$ stays\n"));
+}
+
+void TForm2Test::paneKeys_data()
+{
+    // The pane's text is "one\ntwo" with "one" selected; the clipboard holds "clip".
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("clipboard");
+    const QString all = QStringLiteral("one\ntwo");
+    const QString clip = QStringLiteral("clip");
+    // The editor's own Shift+Del would cut the selection instead.
+    QTest::newRow("Shift+Del empties the pane")
+        << QKeySequence(QStringLiteral("Shift+Del")) << QString() << QString() << clip;
+    QTest::newRow("Ctrl+Z brings the emptied text back")
+        << QKeySequence(QStringLiteral("Shift+Del, Ctrl+Z")) << all << QString() << clip;
+    QTest::newRow("Ctrl+X cuts") << QKeySequence(QStringLiteral("Ctrl+X")) << QStringLiteral("\ntwo") << QString()
+                                 << QStringLiteral("one");
+    QTest::newRow("Ctrl+C copies") << QKeySequence(QStringLiteral("Ctrl+C")) << all << QStringLiteral("one")
+                                   << QStringLiteral("one");
+    QTest::newRow("Ctrl+V pastes over the selection")
+        << QKeySequence(QStringLiteral("Ctrl+V")) << QStringLiteral("clip\ntwo") << QString() << clip;
+    QTest::newRow("Ctrl+A selects all") << QKeySequence(QStringLiteral("Ctrl+A")) << all
+                                        << QStringLiteral("one\u2029two") << clip;
+}
+
+void TForm2Test::paneKeys()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+    auto* pane = child<QTextEdit>("RichEdit1");
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    pane->setFocus();
+    pane->setPlainText(QStringLiteral("one\ntwo"));
+    QTextCursor c(pane->document());
+    c.setPosition(3, QTextCursor::KeepAnchor);
+    pane->setTextCursor(c);
+    QApplication::clipboard()->setText(QStringLiteral("clip"));
+    for (int i = 0; i < keys.count(); ++i)
+        QTest::keyClick(pane, keys[i].key(), keys[i].keyboardModifiers());
+    QCOMPARE(pane->toPlainText(), text);
+    QCOMPARE(pane->textCursor().selectedText(), selected);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
 }
 
 void TForm2Test::createRefusesAnExistingName()
