@@ -106,6 +106,80 @@ type
     property CaseSensitive: Boolean;
   end;
 
+  { The common dialogs. Execute shows the dialog and is True when the user
+    confirmed it. }
+  TColor = Integer;
+  TOpenOption = (ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir,
+    ofShowHelp, ofNoValidate, ofAllowMultiSelect, ofExtensionDifferent,
+    ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware,
+    ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
+    ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify,
+    ofEnableSizing, ofDontAddToRecent, ofForceShowHidden);
+  TOpenOptions = set of TOpenOption;
+  TColorDialogOption = (cdFullOpen, cdPreventFullOpen, cdShowHelp,
+    cdSolidColor, cdAnyColor);
+  TColorDialogOptions = set of TColorDialogOption;
+  TFontDialogOption = (fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly,
+    fdForceFontExist, fdNoFaceSel, fdNoOEMFonts, fdNoSimulations, fdNoSizeSel,
+    fdNoStyleSel, fdNoVectorFonts, fdShowHelp, fdWysiwyg, fdLimitSize,
+    fdScalableOnly, fdApplyButton);
+  TFontDialogOptions = set of TFontDialogOption;
+  TPrintRange = (prAllPages, prSelection, prPageNums);
+  TPrintDialogOption = (poPrintToFile, poPageNums, poSelection, poWarning,
+    poHelp, poDisablePrintToFile);
+  TPrintDialogOptions = set of TPrintDialogOption;
+
+  TCommonDialog = class(TComponent)
+  public
+    function Execute: Boolean;
+    property HelpContext: Integer;
+  end;
+
+  TOpenDialog = class(TCommonDialog)
+  public
+    property FileName: string;
+    property Files: TStrings;
+    property Filter: string;
+    property FilterIndex: Integer;
+    property InitialDir: string;
+    property DefaultExt: string;
+    property Title: string;
+    property Options: TOpenOptions;
+  end;
+
+  TSaveDialog = class(TOpenDialog)
+  end;
+
+  TColorDialog = class(TCommonDialog)
+  public
+    property Color: TColor;
+    property CustomColors: TStrings;
+    property Options: TColorDialogOptions;
+  end;
+
+  TFontDialog = class(TCommonDialog)
+  public
+    property MinFontSize: Integer;
+    property MaxFontSize: Integer;
+    property Options: TFontDialogOptions;
+  end;
+
+  TPrintDialog = class(TCommonDialog)
+  public
+    property Copies: Integer;
+    property Collate: Boolean;
+    property FromPage: Integer;
+    property ToPage: Integer;
+    property MinPage: Integer;
+    property MaxPage: Integer;
+    property PrintRange: TPrintRange;
+    property PrintToFile: Boolean;
+    property Options: TPrintDialogOptions;
+  end;
+
+  TPrinterSetupDialog = class(TCommonDialog)
+  end;
+
 const
   mrNone = 0;
   mrOk = 1;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class IniFile;
 
@@ -34,8 +37,15 @@ LanguageChoice ChooseLanguage(const QStringList& arguments, const IniFile& local
 // Russian, "0409" for anything else (taken from the locale environment).
 QString SystemLocaleLanguageId();
 
-// Stores a choice in the globals above.
+// Stores a choice in the globals above; a thread locale that LocaleOfLcid
+// knows becomes the process's default QLocale, any other leaves it as it was.
 void ApplyChoice(const LanguageChoice& choice);
+
+// The locale a Windows locale identifier names, by its primary language and,
+// where the country or script differs, its sublanguage (a sublanguage the table
+// lacks gives the language's main country). Nothing for a language the table
+// lacks, for the neutral and system-default identifiers, and for a negative one.
+std::optional<QLocale> LocaleOfLcid(int lcid);
 
 // Settings files beside the program: its file name with ".loc" / ".ini".
 QString LocaleIniFile(const QString& programPath);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,11 +66,57 @@ TEST(LanguageChoice, FontCharsetAndThreadLocaleOfTheChosenSection)
     EXPECT_EQ(en.charset, 204);
     EXPECT_EQ(en.threadLocale, -1);
 
+    // The default locale is the process's; put back what the other tests expect.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
     Localisation::ApplyChoice(ru);
     EXPECT_EQ(Localisation::CurrentLanguage(), QStringLiteral("RU"));
     EXPECT_EQ(Localisation::LanguageFontName(), QStringLiteral("Tahoma"));
-    Localisation::ApplyChoice(en);
+    EXPECT_EQ(QLocale().name(), QStringLiteral("ru_RU"));
+    Localisation::ApplyChoice(en); // ThreadLocale=-1: the locale stays
     EXPECT_EQ(Localisation::LanguageCharset(), 204);
+    EXPECT_EQ(QLocale().name(), QStringLiteral("ru_RU"));
+    Localisation::LanguageChoice unknown = en;
+    unknown.threadLocale = 1078; // Afrikaans, not in the table
+    Localisation::ApplyChoice(unknown);
+    EXPECT_EQ(QLocale().name(), QStringLiteral("ru_RU"));
+    QLocale::setDefault(before);
+}
+
+TEST(LanguageChoice, LocaleOfWindowsIdentifier)
+{
+    using L = QLocale;
+    const struct {
+        int lcid;
+        std::optional<QLocale> locale;
+    } cases[] = {
+        { 1049, L(L::Russian, L::Russia) },
+        { 0x19, L(L::Russian, L::Russia) }, // the language alone, as the start-up rule sets it
+        { 1033, L(L::English, L::UnitedStates) },
+        { 2057, L(L::English, L::UnitedKingdom) },
+        { 0x2409, L(L::English, L::UnitedStates) }, // a country not listed: the language's main one
+        { 1058, L(L::Ukrainian, L::Ukraine) },
+        { 1031, L(L::German, L::Germany) },
+        { 0x10407, L(L::German, L::Germany) }, // with a sort order
+        { 3079, L(L::German, L::Austria) },
+        { 2052, L(L::Chinese, L::SimplifiedHanScript, L::China) },
+        { 1028, L(L::Chinese, L::TraditionalHanScript, L::Taiwan) },
+        { 1091, L(L::Uzbek, L::LatinScript, L::Uzbekistan) },
+        { 2115, L(L::Uzbek, L::CyrillicScript, L::Uzbekistan) },
+        { 1087, L(L::Kazakh, L::Kazakhstan) },
+        { 1078, std::nullopt }, // Afrikaans
+        { 2048, std::nullopt }, // the system default
+        { 0, std::nullopt },
+        { -1, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        const std::optional<QLocale> got = Localisation::LocaleOfLcid(c.lcid);
+        ASSERT_EQ(got.has_value(), c.locale.has_value()) << c.lcid;
+        if (c.locale) {
+            EXPECT_TRUE(*got == *c.locale) << c.lcid << ": " << got->bcp47Name().toStdString() << ", expected "
+                                           << c.locale->bcp47Name().toStdString();
+        }
+    }
 }
 
 TEST(LanguageChoice, SettingsFilesBesideTheProgram)

@@ -38,6 +38,12 @@ bool Read(const QString& path, QString* text, TextFile::Encoding* encoding, QStr
     return true;
 }
 
+bool IsRefusal(const QString& error)
+{
+    return error.startsWith(QLatin1String(TextKey::FileTooLargeForScript))
+        || error.startsWith(QLatin1String(TextKey::FileIsBinary));
+}
+
 bool Write(const QString& path, const QString& text, TextFile::Encoding encoding, QString* error)
 {
     const QByteArray bytes = TextFile::encode(WithCrLf(text), encoding);

@@ -18,6 +18,9 @@ namespace ScriptFile {
 constexpr qint64 kMaxBytes = 8 * 1024 * 1024;
 
 bool Read(const QString& path, QString* text, TextFile::Encoding* encoding, QString* error);
+// Whether Read's error is a deliberate refusal (too large, binary), which the
+// user is told about even where a file that cannot be read is passed over.
+bool IsRefusal(const QString& error);
 bool Write(const QString& path, const QString& text, TextFile::Encoding encoding, QString* error);
 
 // The first line (from 1) that holds a character the encoding cannot store,

@@ -386,15 +386,17 @@ void TMain::loadCatalogue()
 
 void TMain::openStartupFile()
 {
-    // The first parameter, when it names an existing file, is loaded;
-    // any error is ignored and LastSaveName stays empty. The name is kept to
-    // preset the save dialog.
+    // The first parameter, when it names an existing file, is loaded and
+    // LastSaveName stays empty; the name is kept to preset the save dialog. A
+    // file that cannot be read is passed over without a word; only a refusal
+    // (too large, binary) is worth a status message, as the user may wonder
+    // why the script is missing.
     if (m_setup.arguments.isEmpty() || !QFileInfo(m_setup.arguments.first()).isFile())
         return;
     QString error;
     if (LoadScript(m_setup.arguments.first(), &error))
         m_startupFile = QFileInfo(m_setup.arguments.first()).absoluteFilePath();
-    else
+    else if (ScriptFile::IsRefusal(error))
         ShowStatus(TranslateText(error).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 }
 
@@ -727,6 +729,13 @@ void TMain::mmClearClick()
     mmSyntax->clear();
     mmSyntax->SetErrorLine(-1);
     mmSyntax->SetErrorUnderline(0, 0, QString());
+    startNewScript();
+}
+
+void TMain::startNewScript()
+{
+    // Nothing of the file shown before may reach the next save: not its
+    // name, its encoding, nor the start-up file the save dialog offers.
     m_encoding = TextFile::Encoding::Ansi;
     m_startupFile.clear();
     showEncoding();

@@ -129,6 +129,8 @@ private:
     bool saveTo(const QString& path);
     void showEncoding();
     void showCaret();
+    // The pane now holds a new script (cleared, from the wizard or a template).
+    void startNewScript();
 
     TMainSetup m_setup;
     QString m_lastSaveName;

@@ -64,7 +64,7 @@ void TMain::mbScriptWizardClick()
     TScriptWizard& wizard = EditorDialogs::ScriptWizard(*this);
     if (!wizard.Execute())
         return;
-    SetLastSaveName(QString());
+    startNewScript();
     setScriptText(wizard.ScriptText());
 }
 
@@ -77,7 +77,7 @@ void TMain::mmFromTemplateClick()
 {
     TSelectTemplateDLG& choice = EditorDialogs::SelectTemplate(*this);
     if (choice.Execute()) {
-        SetLastSaveName(QString());
+        startNewScript();
         setScriptText(TemplateFolder::UseTemplate(choice.Body()));
     }
     scriptPane()->setFocus();

@@ -26,7 +26,8 @@ using namespace checkfixtures;
 namespace {
 
 // Names the editor declares that Free Pascal's own units lack (its dialogs need
-// a GUI library), written to behave as the check declares them.
+// a GUI library), written to behave as the check declares them; of the common
+// dialogs only what the fixtures use.
 const char* kFixedStubs = R"(
 const
   AScriptName = '$QOR1298';
@@ -56,6 +57,40 @@ type
     function FindNext : boolean;
     function FindClose : boolean;
   end;
+  TColor = Integer;
+  TOpenOption = (ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
+    ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt, ofShareAware,
+    ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames, ofOldStyleDialog,
+    ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing, ofDontAddToRecent, ofForceShowHidden);
+  TOpenOptions = set of TOpenOption;
+  TCommonDialog = class(TComponent)
+  public
+    function Execute: Boolean;
+  end;
+  TOpenDialog = class(TCommonDialog)
+  private
+    FFileName, FFilter, FInitialDir, FDefaultExt, FTitle: string;
+    FFilterIndex: Integer;
+    FFiles: TStrings;
+    FOptions: TOpenOptions;
+  public
+    property FileName: string read FFileName write FFileName;
+    property Files: TStrings read FFiles;
+    property Filter: string read FFilter write FFilter;
+    property FilterIndex: Integer read FFilterIndex write FFilterIndex;
+    property InitialDir: string read FInitialDir write FInitialDir;
+    property DefaultExt: string read FDefaultExt write FDefaultExt;
+    property Title: string read FTitle write FTitle;
+    property Options: TOpenOptions read FOptions write FOptions;
+  end;
+  TSaveDialog = class(TOpenDialog)
+  end;
+  TColorDialog = class(TCommonDialog)
+  private
+    FColor: TColor;
+  public
+    property Color: TColor read FColor write FColor;
+  end;
 procedure ShowMessage(const Msg: string);
 function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; HelpCtx: Integer): Integer;
 function InputBox(const ACaption, APrompt, ADefault: string): string;
@@ -66,6 +101,7 @@ const char* kFixedBodies = R"(
 function TFileSearch.FindFirst(AFileMask : string) : boolean; begin Result := False; end;
 function TFileSearch.FindNext : boolean; begin Result := False; end;
 function TFileSearch.FindClose : boolean; begin Result := False; end;
+function TCommonDialog.Execute: Boolean; begin Result := False; end;
 procedure ShowMessage(const Msg: string); begin end;
 function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; HelpCtx: Integer): Integer; begin Result := 0; end;
 function InputBox(const ACaption, APrompt, ADefault: string): string; begin Result := ''; end;

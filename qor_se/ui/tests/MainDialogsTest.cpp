@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,11 +63,16 @@ private slots:
 
     void scriptWizardReplacesScriptAndKeepsState();
     void templateStartsNewScript();
+    void newScriptForgetsTheFileBefore_data();
+    void newScriptForgetsTheFileBefore();
     void textWizardGetsWholeScript();
     void aboutIsMadeForEachShowing();
     void fileTypeWithoutMessages();
 
 private:
+    // The window as started with `arguments` before LANG=EN.
+    void startMain(const QStringList& arguments = {});
+
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TMain> m_main;
     int m_messages = 0;
@@ -87,10 +94,16 @@ void MainDialogsTest::init()
         ++m_messages;
         return MsgDlgBtn::No;
     });
+    startMain();
+}
+
+void MainDialogsTest::startMain(const QStringList& arguments)
+{
+    m_main.reset();
     TMainSetup setup;
-    setup.arguments = { QStringLiteral("LANG=EN") };
+    setup.arguments = arguments + QStringList { QStringLiteral("LANG=EN") };
     setup.programPath = m_dir->filePath(QStringLiteral("qor_se"));
-    setup.dataFolder = data;
+    setup.dataFolder = m_dir->filePath(QStringLiteral("data"));
     m_main = std::make_unique<TMain>(setup);
     EditorDialogs::Create(*m_main);
 }
@@ -142,6 +155,59 @@ void MainDialogsTest::templateStartsNewScript()
     m_main->mmFromTemplateClick();
     QCOMPARE(m_main->scriptText(), QStringLiteral("begin\r\n   \r\nend."));
     QCOMPARE(m_main->LastSaveName(), QString());
+}
+
+void MainDialogsTest::newScriptForgetsTheFileBefore_data()
+{
+    QTest::addColumn<bool>("wizard");
+    QTest::newRow("script wizard") << true;
+    QTest::newRow("from template") << false;
+}
+
+// Started with a UTF-8 file with a byte-order mark, then a new script from the
+// wizard or a template: it is saved in the ANSI code page, under a name of its
+// own, and the save dialog does not offer the start-up file.
+void MainDialogsTest::newScriptForgetsTheFileBefore()
+{
+    QFETCH(bool, wizard);
+    const QString start = m_dir->filePath(QStringLiteral("start.qor"));
+    const QByteArray startBytes = "\xEF\xBB\xBF// \xD0\x9F\r\nbegin\r\nend.\r\n";
+    WriteFile(start, startBytes);
+    startMain({ start });
+    auto* encoding = m_main->findChild<QLabel*>(QStringLiteral("StatusBar1Panel2"));
+    QCOMPARE(m_main->ScriptEncoding(), TextFile::Encoding::Utf8Bom);
+    QCOMPARE(encoding->text(), QStringLiteral("UTF-8 BOM"));
+
+    const QString loaded = m_main->scriptText();
+    WhenModal([](QWidget* w) { Click(w, "BitBtn1"); });
+    if (wizard)
+        m_main->mbScriptWizardClick();
+    else
+        m_main->mmFromTemplateClick();
+    QVERIFY(m_main->scriptText() != loaded);
+    QCOMPARE(m_main->ScriptEncoding(), TextFile::Encoding::Ansi);
+    QVERIFY2(encoding->text() == QStringLiteral("1251") || encoding->text() == QStringLiteral("866"),
+        qPrintable(encoding->text()));
+
+    const QString target = m_dir->filePath(QStringLiteral("new.qor"));
+    QStringList offered;
+    WhenModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialog);
+        offered = dialog->selectedFiles();
+        dialog->selectFile(target);
+        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept is protected
+    });
+    m_main->mmSaveClick();
+    QVERIFY2(!offered.contains(start), qPrintable(offered.join(QLatin1Char(' '))));
+    QCOMPARE(m_main->LastSaveName(), target);
+    QFile saved(target);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), m_main->scriptText().toLatin1()); // no byte-order mark
+    QFile original(start);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), startBytes);
+    QCOMPARE(m_messages, 0);
 }
 
 void MainDialogsTest::textWizardGetsWholeScript()

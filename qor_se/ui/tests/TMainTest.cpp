@@ -1,6 +1,7 @@
 #include "qor_se/ui/tests/TMainTest.h"
 
 #include "qor_se/i18n/TTranslate.h"
+#include "qor_se/i18n/TextKeys.h"
 #include "qor_se/ui/CommandListBox.h"
 #include "qor_se/ui/LocalizedMessageDlg.h"
 #include "qor_se/ui/QorScriptLexer.h"
@@ -399,6 +400,47 @@ void TMainTest::startupFileIsLoaded()
     TMain w(fx.setup({ path }));
     QCOMPARE(w.scriptText(), QStringLiteral("begin\r\n ClearQuarantine;\r\nend.\r\n"));
     QCOMPARE(w.LastSaveName(), QString()); // the start-up file gives no name
+}
+
+void TMainTest::startupFileThatCannotBeLoaded()
+{
+    WindowFixture fx;
+    QVERIFY(fx.ok());
+    const QString binary = QDir(fx.folder()).filePath(QStringLiteral("tool.exe"));
+    const QString large = QDir(fx.folder()).filePath(QStringLiteral("large.qor"));
+    {
+        QFile f(binary);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("MZ\x90\0\x03\0\0\0", 8));
+        QFile g(large);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        QVERIFY(g.resize(9 * 1024 * 1024));
+    }
+    // Opens, but every read fails (its first page is never mapped): a file
+    // that cannot be read, whoever runs the test.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    const struct {
+        QString path;
+        const char* refusal; // the key the status message starts with; nullptr: no message
+    } cases[] = {
+        { binary, TextKey::FileIsBinary },
+        { large, TextKey::FileTooLargeForScript },
+        { unreadable, nullptr },
+    };
+    for (const auto& c : cases) {
+        if (!QFileInfo(c.path).isFile())
+            continue;
+        TMain w(fx.setup({ c.path }));
+        QCOMPARE(w.scriptText(), QString());
+        QCOMPARE(w.LastSaveName(), QString());
+        if (c.refusal) {
+            QVERIFY2(w.StatusText().startsWith(TranslateText(QLatin1String(c.refusal))), qPrintable(w.StatusText()));
+            QVERIFY(w.StatusText().contains(c.path));
+        }
+        else {
+            QVERIFY2(w.StatusText().isEmpty(), qPrintable(w.StatusText()));
+        }
+    }
 }
 
 void TMainTest::statusMessageExpires()

@@ -15,6 +15,7 @@ private slots:
     void quietCheckUnderlinesWithoutABox();
     void filesAndEncodings();
     void startupFileIsLoaded();
+    void startupFileThatCannotBeLoaded();
     void statusMessageExpires();
     void controlsAndCaptions();
 };
