@@ -234,23 +234,27 @@ void BaseUpdater::onVersionList(const QByteArray& body, const QString& error)
         finish(UpdateOutcome::Failed, analyserText(AnalyserText::ReadFailed, localPath));
         return;
     }
-    // Lines past the file table name no base.
+    // Lines past the file table name no base. A server list that ends early
+    // stops the update where it ends: the bases before that line are fetched
+    // and kept, and the local list stays as it was, so the next update asks
+    // for the rest again.
     const int lines = qMin(local.count(), int(baseFileNames().size()));
-    if (m_remote.size() < lines) {
-        finish(UpdateOutcome::Failed,
-            analyserText(
-                AnalyserText::VersionListShorter, QString::number(m_remote.size()), QString::number(local.count())));
-        return;
-    }
-    for (int i = 1; i < lines; ++i)
+    for (int i = 1; i < qMin(lines, int(m_remote.size())); ++i)
         if (QString::compare(local.at(i), m_remote.at(i), Qt::CaseSensitive) < 0)
             m_pending.append(i);
+    m_remoteEndsEarly = m_remote.size() < lines ? analyserText(AnalyserText::VersionListShorter,
+                            QString::number(m_remote.size()), QString::number(local.count()))
+                                                : QString();
     fetchNext();
 }
 
 void BaseUpdater::fetchNext()
 {
     if (m_pending.isEmpty()) {
+        if (!m_remoteEndsEarly.isEmpty()) {
+            finish(UpdateOutcome::Failed, m_remoteEndsEarly);
+            return;
+        }
         if (m_updated.isEmpty()) {
             finish(UpdateOutcome::NoUpdates, analyserText(AnalyserText::NoUpdates));
             return;

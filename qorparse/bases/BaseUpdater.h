@@ -82,5 +82,6 @@ private:
     QStringList m_remote;
     QByteArray m_remoteBody;
     QList<int> m_pending;
+    QString m_remoteEndsEarly; // the error once the fetches before it are done
     QStringList m_updated;
 };

@@ -210,7 +210,7 @@ QString analyserText(AnalyserText text)
     case AnalyserText::ReadFailed:
         return QStringLiteral("Не удалось прочитать %1");
     case AnalyserText::VersionListShorter:
-        return QStringLiteral("Список версий на сервере короче локального (%1 строк вместо %2); базы не изменены");
+        return QStringLiteral("Список версий на сервере короче локального (%1 строк вместо %2)");
     case AnalyserText::Downloading:
         return QStringLiteral("Загрузка %1");
 

@@ -3,6 +3,7 @@
 
 #include "common/StringList.h"
 #include "qorparse/bases/BaseUpdater.h"
+#include "qorparse/common/AnalyserTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -259,7 +260,6 @@ TEST_F(BaseUpdaterTest, BadVersionListChangesNothing)
     };
     const Case cases[] = {
         { "not found", Route { 404, "gone" } },
-        { "shorter than the local list", Route { 200, versionList({ kDay2, kDay2, kDay2 }) } },
         { "cut off", Route { 200, versionList(sevenTimes(kDay2)), TestHttpServer::Mode::CutOff } },
     };
     for (const Case& c : cases) {
@@ -274,6 +274,30 @@ TEST_F(BaseUpdaterTest, BadVersionListChangesNothing)
         EXPECT_TRUE(replacedFiles().isEmpty());
         EXPECT_EQ(readBytes(base(QStringLiteral("Update.txt"))), versionList(sevenTimes(kDay1)));
     }
+}
+
+TEST_F(BaseUpdaterTest, AServerListEndingEarlyStopsWhereItEnds)
+{
+    // Stamps for the first three bases only, all newer: those three are
+    // fetched and kept, the update then fails, and the local list is kept so
+    // that the next update asks for the rest again.
+    app.writeFile(QStringLiteral("Base/Update.txt"), versionList(sevenTimes(kDay1)));
+    server.setBody(QStringLiteral("/Update.txt"), versionList({ kDay2, kDay2, kDay2 }));
+    const qsizetype before = server.requests().size();
+    const UpdateRun r = run();
+    EXPECT_EQ(r.outcome, UpdateOutcome::Failed);
+    EXPECT_EQ(r.message, analyserText(AnalyserText::VersionListShorter, QStringLiteral("4"), QStringLiteral("8")));
+    const QStringList fetched { QStringLiteral("Malware.txt"), QStringLiteral("HashBase.txt"),
+        QStringLiteral("BlackService.txt") };
+    EXPECT_EQ(
+        server.requests().mid(before), QStringList { QStringLiteral("/Update.txt") } + [&] {
+            QStringList paths;
+            for (const QString& name : fetched)
+                paths.append(QLatin1Char('/') + name);
+            return paths;
+        }());
+    EXPECT_EQ(replacedFiles(), fetched);
+    EXPECT_EQ(readBytes(base(QStringLiteral("Update.txt"))), versionList(sevenTimes(kDay1)));
 }
 
 TEST_F(BaseUpdaterTest, RedirectToAnotherFileIsFollowed)
