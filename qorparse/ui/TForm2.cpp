@@ -140,7 +140,9 @@ TForm2::TForm2(const QString& templateDir, QTextEdit* scriptPane, QWidget* paren
 void TForm2::FillTemplateList()
 {
     ComboBox1->clear();
-    ComboBox1->addItems(QDir(m_templateDir).entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name));
+    // In name order without regard to case, as the user scripts menu lists its files.
+    ComboBox1->addItems(
+        QDir(m_templateDir).entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name | QDir::IgnoreCase));
     ComboBox1->setCurrentIndex(-1);
 }
 

@@ -32,6 +32,7 @@ private slots:
     void cleanup();
 
     void captionsAndEditMode();
+    void templatesListedByNameWithoutCase();
     void placeholderReplaced_data();
     void placeholderReplaced();
     void copyAndRefresh();
@@ -142,6 +143,21 @@ void TForm2Test::captionsAndEditMode()
     QVERIFY(form->isHidden());
     form->show();
     QCOMPARE(child<QTextEdit>("RichEdit1")->toPlainText(), QStringLiteral("long\n"));
+}
+
+void TForm2Test::templatesListedByNameWithoutCase()
+{
+    for (const char* name : { "b.txt", "Zeta.txt", "Alpha.txt", "notes.md" })
+        writeTemplate(QLatin1String(name), "x\n");
+    TForm2 other(templateDir, &script);
+    auto* combo = other.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    QVERIFY(combo);
+    QStringList listed;
+    for (int i = 0; i < combo->count(); ++i)
+        listed.append(combo->itemText(i));
+    QCOMPARE(listed,
+        (QStringList { QStringLiteral("Alpha.txt"), QStringLiteral("answer long.txt"), QStringLiteral("answer.txt"),
+            QStringLiteral("b.txt"), QStringLiteral("Zeta.txt") }));
 }
 
 void TForm2Test::placeholderReplaced_data()
