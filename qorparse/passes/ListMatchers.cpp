@@ -143,12 +143,14 @@ bool bSearchSystemFile(AnalysisSession& s, const RecordUnderTest& r, const QStri
         matcher.systemFileLinesNaming(hitsIn(s, a, matcher, check.lowerFile()), naming);
         a.systemFileLines = std::move(naming);
     }
-    // A copy: judging a line may ask about other paths.
-    const std::vector<int> lines = *a.systemFileLines;
+    // The answers of a path never move, whatever else is asked meanwhile;
+    // each line here names the file as it stood when they were found.
+    const std::vector<int>& lines = *a.systemFileLines;
+    const int named = check.replacements();
     for (int i : lines) {
         if (!check.judged())
             break;
-        if (check.line(matcher.systemFileLines()[size_t(i)]) == SystemFileCheck::Found) {
+        if (check.line(matcher.systemFileLines()[size_t(i)], named) == SystemFileCheck::Found) {
             s.Provenance.noteSource(s, "SystemFile.txt", i);
             return true;
         }

@@ -36,12 +36,12 @@ SystemFileCheck::SystemFileCheck(
         record = s.CurrentSectionNode.child(index);
 }
 
-SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
+SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l, int nameFound)
 {
     const QString& lf = lowerFile();
     // Every test of the line starts from its name in the file; the expected
     // place is made only for a file that has it.
-    const bool named = textContains(lf, l.name);
+    const bool named = nameFound == m_replacements || textContains(lf, l.name);
     bool candidate = false;
     switch (l.kind) {
     case SystemFileLine::ProgramFiles:
@@ -83,6 +83,7 @@ SystemFileCheck::Step SystemFileCheck::line(const SystemFileLine& l)
             m_ownLowerFile = lowerCase(m_ownFile);
             m_file = &m_ownFile;
             m_lowerFile = &m_ownLowerFile;
+            ++m_replacements;
         }
     }
 

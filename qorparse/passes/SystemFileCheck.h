@@ -24,7 +24,11 @@ struct SystemFileCheck {
     SystemFileCheck& operator=(const SystemFileCheck&) = delete;
     // The whole test of one base line, in the order of the rule: candidate,
     // service stream, dates, verdict, copyright.
-    Step line(const SystemFileLine& l);
+    // nameFound: the line was picked because its name occurs in the file as
+    // it stood at replacements() == nameFound; -1 when nothing is known.
+    Step line(const SystemFileLine& l, int nameFound = -1);
+    // How often the service stream check has replaced the file so far.
+    int replacements() const { return m_replacements; }
     // Files without a backslash are never judged.
     // Asked before every line; a path's first backslash is a few units in.
     bool judged() const
@@ -49,6 +53,7 @@ private:
     // The file once the service stream check has replaced it, or the
     // folded file the caller did not have.
     QString m_ownFile, m_ownLowerFile;
+    int m_replacements = 0;
     // The record's copyright is empty: asked once, for the first line.
     std::optional<bool> m_noCopyright;
 };
